@@ -5,7 +5,7 @@
 #   install-deps.sh sounds  that, plus sox to synthesize the sound files
 set -euo pipefail
 
-game=(g++ make cmake pkg-config fonts-dseg
+game=(g++ make cmake pkg-config fonts-dseg python3 python3-fonttools
       liballegro5-dev liballegro-ttf5-dev liballegro-image5-dev
       liballegro-audio5-dev liballegro-acodec5-dev)
 test=(libgtest-dev xvfb xdotool imagemagick libx11-dev)

@@ -22,6 +22,7 @@ protected:
     {
         recording_audio::reset();
         ini_game(g);
+        ini_world(g);
     }
 
     // One event as the loop handles it: the event, then the rate update.
@@ -137,6 +138,7 @@ TEST_F(GameTest, SpaceAndEscapeActOnlyInTheirStates)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         ini_game(g);
+        ini_world(g);
         g.state = c.state;
         press(ALLEGRO_KEY_SPACE);
         EXPECT_EQ(g.state, c.after_space);
@@ -381,6 +383,7 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
     for (GameState s : {MENU, READY, BALL_LOST, ESCAPED, GAME_OVER}) {
         SCOPED_TRACE(s);
         ini_game(g);
+        ini_world(g);
         g.state = s;
         for (int key : {ALLEGRO_KEY_1, ALLEGRO_KEY_2, ALLEGRO_KEY_3, ALLEGRO_KEY_4,
                         ALLEGRO_KEY_PAD_1, ALLEGRO_KEY_PAD_4}) {
@@ -392,6 +395,7 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
     }
     // The keypad digits are not the skill keys, in play either.
     ini_game(g);
+    ini_world(g);
     start_play();
     press(ALLEGRO_KEY_PAD_1);
     press(ALLEGRO_KEY_PAD_3);

@@ -167,6 +167,10 @@ void ini_game(Game& g)
     g = Game{};
     g.state = MENU;
     g.game_speed = 1.5f;
+}
+
+void ini_world(Game& g)
+{
     ini_balls(g.balls, NUM_BALLS, g.game_speed);
     ini_player(&g.player);
     ini_paddles(g.paddles, NUM_PADDLES);

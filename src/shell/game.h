@@ -38,8 +38,10 @@ struct Game {
     float game_speed;      // serve speed of new boards: 1.5, +0.5 per round of ten levels, up to 4.0
 };
 
-// Start values of the loop variables and the world of a fresh program, on the menu.
+// Start values of the loop variables, on the menu; the world zero-filled.
 void ini_game(Game& g);
+// The world of a fresh program: serve, player, paddles, arena lines, hidden blocks.
+void ini_world(Game& g);
 // One 60 Hz tick of the current state.
 void tick(Game& g);
 // Key handling by Allegro key code; unknown codes do nothing.
