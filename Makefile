@@ -21,5 +21,11 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
 
+bench:
+	./scripts/install-deps.sh test
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target glimmora
+	./scripts/bench.sh $(BUILD)/run
+
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Measures the real game in a private X server (software OpenGL, no sound
+# device) and prints the figures: time from exec to the first frame on screen,
+# CPU use idling on the title screen and during play, and peak resident memory.
+#   scripts/bench.sh [RUN_DIR, default build/run] [SECONDS per phase, default 10]
+set -euo pipefail
+
+run_dir=$(cd "${1:-build/run}" && pwd)
+seconds=${2:-10}
+tmp=$(mktemp -d)
+trap 'kill $game $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"' EXIT
+game=""
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+while [ ! -s "$tmp/display" ]; do sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$tmp/display")"
+
+clock_ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+# Percent of one core used over the given seconds.
+cpu_percent() {
+  local before after
+  before=$(cpu_ticks)
+  sleep "$1"
+  after=$(cpu_ticks)
+  awk -v d="$((after - before))" -v hz="$clock_ticks" -v s="$1" 'BEGIN { printf "%.1f", 100 * d / hz / s }'
+}
+menu_on_screen() {
+  import -window root -crop 1x1+20+400 -depth 8 txt:- 2>/dev/null | grep -q "(112,146,190)"
+}
+
+start=$(date +%s.%N)
+(cd "$run_dir" && exec env HOME="$tmp" ./glimmora 2>/dev/null) &
+game=$!
+until menu_on_screen; do sleep 0.01; done
+first_frame=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
+
+sleep 1
+menu_cpu=$(cpu_percent "$seconds")
+
+wid=$(xdotool search --onlyvisible --name '^glimmora$' | head -n 1)
+xdotool windowfocus "$wid"
+xdotool key space
+sleep 0.2
+xdotool key space
+# Keep a ball in play: start again whenever one is lost (SPACE only acts when waiting).
+( for _ in $(seq $((seconds * 4))); do xdotool key space 3; sleep 0.25; done ) &
+keys=$!
+sleep 1
+play_cpu=$(cpu_percent "$seconds")
+wait $keys
+peak_kib=$(awk '/VmHWM/ { print $2 }' "/proc/$game/status")
+
+echo "exec to first frame:      ${first_frame} ms (includes screenshot polling, about 50 ms)"
+echo "CPU, idle on the menu:    ${menu_cpu} % of one core"
+echo "CPU, during play:         ${play_cpu} % of one core"
+echo "peak resident memory:     $((peak_kib / 1024)) MiB (${peak_kib} KiB)"

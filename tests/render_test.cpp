@@ -1,0 +1,319 @@
+// The screens and the world drawn into a memory bitmap, with no display at
+// all, and the pixels that matter checked. Runs in the game's run directory,
+// where digital.ttf lives.
+#include <gtest/gtest.h>
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+
+#include "levels/levels.h"
+#include "render/render.h"
+#include "shell/frame.h"
+#include "shell/game.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c)
+{
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+const Rgb C_BLACK{0, 0, 0}, C_WHITE{255, 255, 255}, C_DARK_RED{64, 0, 0}, C_RED{136, 0, 21},
+    C_LIGHT_RED{255, 106, 111}, C_GREEN{34, 177, 76}, C_ORANGE{255, 127, 39},
+    C_YELLOW{255, 242, 0}, C_GREY{85, 85, 85}, C_BROWN{185, 122, 87};
+
+// Allegro with its drawing add-ons and the game's palette and fonts, once.
+class Drawing : public testing::Test {
+protected:
+    static ALLEGRO_BITMAP* canvas;
+    Game g;
+
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, nullptr));
+        ASSERT_TRUE(ini_allegro_addon());
+        ini_allegro_colors();
+        ASSERT_TRUE(ini_allegro_fonts()) << "digital.ttf must be in the working directory";
+        al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        canvas = al_create_bitmap(800, 600);
+        ASSERT_NE(canvas, nullptr);
+    }
+
+    static void TearDownTestSuite()
+    {
+        al_destroy_bitmap(canvas);
+        destroy_fonts();
+        al_uninstall_system();
+    }
+
+    void SetUp() override
+    {
+        ini_game(g);
+        ini_world(g);
+    }
+
+    // One frame of the current state over its own background.
+    void draw()
+    {
+        al_set_target_bitmap(canvas);
+        al_clear_to_color(background_colour(g.state));
+        draw_frame(g);
+    }
+
+    // The board of a level, served and ready.
+    void serve(int level)
+    {
+        g.state = READY;
+        setup_level(g.blocks, NUM_BLOCKS, level);
+        move_paddles(g.paddles, 0.0f);
+        update_positions(g.paddles, NUM_PADDLES);
+    }
+
+    static Rgb at(int x, int y)
+    {
+        unsigned char r, gr, b;
+        al_unmap_rgb(al_get_pixel(canvas, x, y), &r, &gr, &b);
+        return {r, gr, b};
+    }
+
+    // Pixels of a colour in [x0, x1) x [y0, y1); text is anti-aliased, so near enough counts.
+    static int count(Rgb c, int x0, int y0, int x1, int y1, int tolerance = 0)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; y++) {
+            for (int x = x0; x < x1; x++) {
+                const Rgb p = at(x, y);
+                n += std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+                     std::abs(p.b - c.b) <= tolerance;
+            }
+        }
+        return n;
+    }
+
+    // Width of the box around the pixels of a colour in [x0, x1) x [y0, y1).
+    static int spread(Rgb c, int x0, int y0, int x1, int y1)
+    {
+        int lo = x1, hi = x0 - 1;
+        for (int y = y0; y < y1; y++) {
+            for (int x = x0; x < x1; x++) {
+                if (at(x, y) == c) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+        }
+        return hi - lo + 1;
+    }
+};
+
+ALLEGRO_BITMAP* Drawing::canvas = nullptr;
+
+}  // namespace
+
+TEST_F(Drawing, RoundsHalfUpAndTruncatesNegatives)
+{
+    struct Case { float x; int want; } cases[] = {{2.5f, 3}, {2.49f, 2}, {-0.7f, 0}, {-1.7f, -1}, {100.5f, 101}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(rd(c.x), c.want) << c.x;
+    }
+}
+
+TEST_F(Drawing, BackgroundsByState)
+{
+    struct Case { GameState state; Rgb colour; } cases[] = {
+        {MENU, {112, 146, 190}}, {GAME_OVER, {195, 195, 195}}, {READY, C_BLACK},
+        {PLAYING, C_BLACK},      {BALL_LOST, C_BLACK},         {ESCAPED, C_BLACK},
+    };
+    for (const Case& c : cases) {
+        unsigned char r, gr, b;
+        al_unmap_rgb(background_colour(c.state), &r, &gr, &b);
+        EXPECT_EQ((Rgb{r, gr, b}), c.colour) << c.state;
+    }
+}
+
+TEST_F(Drawing, MenuShowsTheTitleControlsAndHiScore)
+{
+    g.hi_score = 0;
+    draw();
+    const Rgb menu_blue{112, 146, 190};
+    EXPECT_EQ(at(20, 400), menu_blue);
+    EXPECT_GT(count(C_BLACK, 200, 50, 600, 140), 1000);  // the title
+    EXPECT_GT(count(C_GREY, 200, 50, 610, 150), 200);    // its shadow, 3 px right and 5 down
+    EXPECT_GT(count(C_BLACK, 100, 150, 700, 270), 2000); // three lines of controls
+    EXPECT_GT(count(C_BLACK, 200, 530, 600, 575), 500);  // PRESS SPACE TO PLAY
+    EXPECT_GT(count(C_WHITE, 0, 300, 800, 345), 200);     // HI SCORE: 0 in white
+    const int zero_width = spread(C_WHITE, 0, 300, 800, 345);
+
+    g.hi_score = 888888;
+    draw();
+    EXPECT_GT(spread(C_WHITE, 0, 300, 800, 345), zero_width + 50);
+    EXPECT_EQ(count(C_WHITE, 0, 0, 800, 290), 0);         // nothing else is white
+}
+
+TEST_F(Drawing, GameOverShowsNoScore)
+{
+    g.state = GAME_OVER;
+    g.player.score = 4321;
+    draw();
+    EXPECT_EQ(at(20, 400), (Rgb{195, 195, 195}));
+    EXPECT_GT(count(C_BLACK, 200, 100, 600, 190), 1000);
+    EXPECT_GT(count(C_BLACK, 150, 530, 650, 575), 500);
+    EXPECT_EQ(count(C_WHITE, 0, 0, 800, 600), 0);
+    EXPECT_EQ(count(C_BLACK, 0, 200, 800, 520), 0);
+}
+
+TEST_F(Drawing, BlocksFillTheirCellsInTheirKindsColours)
+{
+    const Rgb fill[8] = {C_BLACK, C_DARK_RED, C_RED, C_LIGHT_RED, C_ORANGE, C_YELLOW, C_GREEN, C_GREY};
+    for (int level : {1, 3, 5}) {
+        SCOPED_TRACE(level);
+        serve(level);
+        g.balls[0].x = 700.0f;  // out of the grid's way
+        draw();
+        for (int i = 0; i < NUM_BLOCKS; i++) {
+            const Block& b = g.blocks[i];
+            const int cx = int(b.x) + 16, cy = int(b.y) + 13;
+            if (b.kind == 0 && cx > 340 && cx < 460 && cy > 270 && cy < 330) {
+                continue;  // the escape box shows through empty centre cells
+            }
+            EXPECT_EQ(at(cx, cy), fill[b.kind]) << "cell " << i;
+            if (b.kind) {
+                EXPECT_EQ(count(fill[b.kind], int(b.x) + 2, int(b.y) + 2, int(b.x) + 30, int(b.y) + 24), 28 * 22);
+            }
+        }
+    }
+    // A dead block is not drawn; a hard block's hits do not change its look.
+    serve(5);
+    g.blocks[0].alive = 0;
+    g.blocks[96].hits = 1;
+    draw();
+    EXPECT_EQ(at(176, 157), C_BLACK);
+    EXPECT_EQ(at(176 + 32 * 6, 157 + 26 * 6), C_GREY);
+}
+
+TEST_F(Drawing, BallsPaddlesRimAndHud)
+{
+    serve(1);
+    g.balls[0].x = 100.5f;
+    g.balls[0].y = 200.49f;  // drawn centred on (101, 200)
+    g.balls[2] = g.balls[0];
+    g.balls[2].x = 600.0f;
+    g.balls[2].extra = 1;
+    g.balls[3] = g.balls[2];
+    g.balls[3].x = 650.0f;
+    g.balls[3].active = 0;
+    draw();
+    EXPECT_EQ(at(101, 200), C_WHITE);
+    EXPECT_EQ(count(C_WHITE, 96, 195, 106, 205), count(C_WHITE, 99, 198, 103, 202));  // radius 2
+    EXPECT_EQ(at(600, 200), C_ORANGE);
+    EXPECT_EQ(count(C_ORANGE, 640, 190, 660, 210), 0);  // inactive: not drawn
+
+    // Paddle 0 at rest: segment 360..440 on y 532, red centre dot, green end dots.
+    EXPECT_EQ(at(400, 532), C_RED);
+    EXPECT_EQ(at(440, 532), C_GREEN);
+    EXPECT_EQ(at(360, 532), C_GREEN);
+    EXPECT_GT(count(C_WHITE, 370, 530, 395, 535), 20);
+    // Side paddles stand upright at x 28 and 772, centred on y 300.
+    EXPECT_EQ(at(28, 300), C_RED);
+    EXPECT_EQ(at(772, 260), C_GREEN);
+
+    // The rim: red bands with white lines, the texts on top of them.
+    EXPECT_EQ(at(250, 20), C_RED);
+    EXPECT_EQ(at(250, 580), C_RED);
+    EXPECT_GT(count(C_WHITE, 240, 0, 260, 3), 10);
+    EXPECT_GT(count(C_WHITE, 0, 0, 200, 40, 2), 150);     // SCORE
+    EXPECT_GT(count(C_WHITE, 660, 0, 800, 40, 2), 150);   // LEVEL
+    // Corner walls: white diagonals, e.g. through (48, 79).
+    EXPECT_GT(count(C_WHITE, 44, 75, 53, 84), 3);
+}
+
+TEST_F(Drawing, SkillLabelsGreyWhileCoolingDown)
+{
+    serve(1);
+    struct Label { int x0, x1; int32_t Player::*timer; } labels[] = {
+        {5, 120, &Player::slow_timer}, {225, 350, &Player::boost_timer},
+        {475, 600, &Player::multi_timer}, {705, 800, &Player::net_timer},
+    };
+    for (const Label& busy : labels) {
+        g.player.slow_timer = g.player.boost_timer = g.player.multi_timer = g.player.net_timer = 0;
+        g.player.*busy.timer = 17;
+        draw();
+        for (const Label& l : labels) {
+            const bool grey = &l == &busy;
+            SCOPED_TRACE(l.x0);
+            EXPECT_EQ(count(C_WHITE, l.x0, 561, l.x1, 598, 2) > 100, !grey);
+            EXPECT_EQ(count(C_GREY, l.x0, 561, l.x1, 598, 2) > 100, grey);
+        }
+    }
+}
+
+TEST_F(Drawing, NetShowsOnlyWhileRaised)
+{
+    serve(1);
+    draw();
+    EXPECT_EQ(count(C_BROWN, 0, 0, 800, 600), 0);
+    set_live(g.lines, 1);
+    draw();
+    EXPECT_GT(count(C_BROWN, 300, 555, 500, 562), 150);  // bottom, half under the rim's line
+    EXPECT_GT(count(C_BROWN, 300, 38, 500, 45), 300);    // top
+    EXPECT_GT(count(C_BROWN, 0, 150, 4, 450), 300);      // left
+    EXPECT_GT(count(C_BROWN, 796, 150, 800, 450), 100);  // right, on the window's edge
+}
+
+TEST_F(Drawing, EscapeBoxShowsUntilCentreBlocksCoverIt)
+{
+    serve(1);  // empty centre cells
+    draw();
+    EXPECT_GT(count(C_GREEN, 372, 292, 428, 308, 40), 30);  // the ESCAPE label
+    EXPECT_GT(count(C_WHITE, 365, 286, 435, 294), 40);       // the box's top side
+    serve(4);  // hard blocks over the box
+    draw();
+    EXPECT_EQ(count(C_GREEN, 360, 280, 440, 320, 40), 0);
+    EXPECT_EQ(at(400, 300), C_GREY);
+}
+
+TEST_F(Drawing, EveryTextFitsTheWindowAndItsBand)
+{
+    struct Text { ALLEGRO_FONT* font; float x, y; int flags; const char* text; int max_bottom; };
+    const Text texts[] = {
+        {FONT72, 403, 55, 1, "GLIMMORA", 150},
+        {FONT72, 403, 105, 1, "GAME OVER", 530},
+        {FONT36, 400, 150, 1, "LEFT ARROW: MOVE PADDLE LEFT", 190},
+        {FONT36, 400, 190, 1, "RIGHT ARROW: MOVE PADDLE RIGHT", 230},
+        {FONT36, 400, 230, 1, "UP/DOWN ARROW: TILTS THE PADDLE", 300},
+        {FONT36, 400, 300, 1, "HI SCORE: 2147483647", 530},
+        {FONT36, 400, 530, 1, "PRESS SPACE TO CONTINUE", 600},
+        {FONT36, 5, -5, 0, "SCORE: 999999", 40},
+        {FONT36, 400, -5, 1, "LIVES: 3", 40},
+        {FONT36, 661, -5, 0, "LEVEL: 10", 40},
+        {FONT36, 5, 555, 0, "1: SLOW", 600},
+        {FONT36, 225, 555, 0, "2: BOOST", 600},
+        {FONT36, 475, 555, 0, "3: MULTI", 600},
+        {FONT36, 705, 555, 0, "4: NET", 600},
+        {FONT18, 400, 287, 1, "ESCAPE", 310},
+    };
+    float score_right = 0;
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.text);
+        int bx, by, bw, bh;
+        al_get_text_dimensions(t.font, t.text, &bx, &by, &bw, &bh);
+        const float left = (t.flags ? t.x - al_get_text_width(t.font, t.text) / 2.0f : t.x) + bx;
+        EXPECT_GE(left, 0.0f);
+        EXPECT_LE(left + bw, 800.0f);
+        EXPECT_GE(t.y + by, 1.0f);  // below the rim's top line
+        EXPECT_LE(t.y + by + bh, t.max_bottom);
+        if (t.y == -5 && t.x == 5) {
+            score_right = left + bw;
+        }
+        if (t.y == -5 && t.x == 400) {
+            EXPECT_LT(score_right, left);  // a six-digit score stays clear of LIVES
+        }
+    }
+}
