@@ -19,14 +19,17 @@ while [ ! -s "$tmp/display" ]; do sleep 0.05; done
 export DISPLAY=":$(head -n 1 "$tmp/display")"
 
 clock_ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
-# Percent of one core used over the given seconds.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Percent of one core used by the game, and by the X server, over the given seconds.
 cpu_percent() {
-  local before after
-  before=$(cpu_ticks)
+  local game_before x_before game_after x_after
+  game_before=$(cpu_ticks "$game")
+  x_before=$(cpu_ticks "$xvfb")
   sleep "$1"
-  after=$(cpu_ticks)
-  awk -v d="$((after - before))" -v hz="$clock_ticks" -v s="$1" 'BEGIN { printf "%.1f", 100 * d / hz / s }'
+  game_after=$(cpu_ticks "$game")
+  x_after=$(cpu_ticks "$xvfb")
+  awk -v g="$((game_after - game_before))" -v x="$((x_after - x_before))" -v hz="$clock_ticks" -v s="$1" \
+    'BEGIN { printf "%.1f %% of one core (the X server: %.1f %%)", 100 * g / hz / s, 100 * x / hz / s }'
 }
 menu_on_screen() {
   import -window root -crop 1x1+20+400 -depth 8 txt:- 2>/dev/null | grep -q "(112,146,190)"
@@ -55,6 +58,6 @@ wait $keys
 peak_kib=$(awk '/VmHWM/ { print $2 }' "/proc/$game/status")
 
 echo "exec to first frame:      ${first_frame} ms (includes screenshot polling, about 50 ms)"
-echo "CPU, idle on the menu:    ${menu_cpu} % of one core"
-echo "CPU, during play:         ${play_cpu} % of one core"
+echo "CPU, idle on the menu:    ${menu_cpu}"
+echo "CPU, during play:         ${play_cpu}"
 echo "peak resident memory:     $((peak_kib / 1024)) MiB (${peak_kib} KiB)"

@@ -484,6 +484,25 @@ TEST_F(GameTest, BlockHitsAskForTheMelodyAndBouncesForTheBass)
     EXPECT_EQ(g.balls[0].on_paddle, 1);
 }
 
+TEST_F(GameTest, UnknownKeysChangeNothingInAnyState)
+{
+    for (GameState s : {MENU, READY, PLAYING, BALL_LOST, ESCAPED, GAME_OVER}) {
+        SCOPED_TRACE(s);
+        ini_game(g);
+        ini_world(g);
+        g.state = s;
+        update_rates(g);
+        const Game before = g;
+        const int unknown[] = {0, -1, 9999, ALLEGRO_KEY_A, ALLEGRO_KEY_ENTER, ALLEGRO_KEY_PAD_1,
+                               ALLEGRO_KEY_5, ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_MAX};
+        for (int key : unknown) {
+            press(key);
+            release(key);
+        }
+        EXPECT_EQ(0, memcmp(&before, &g, sizeof g));
+    }
+}
+
 // Regression guard for the fuzzing to come: no key sequence may break the world.
 TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
 {
