@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real game in a real X server: the menu, a served board, play, the two
 # ways out, and the clear errors for a missing display and a missing font.
-#   window_e2e.sh RUN_DIR TOOLS_DIR SHOTS_DIR
+#   window_e2e.sh RUN_DIR TOOLS_DIR SHOTS_DIR BUILD_DIR
 run_dir=$1
 tools=$2
 shots=$3
+build_dir=$4
 . "$(dirname "$0")/lib.sh"
 mkdir -p "$shots"
 start_x
@@ -61,5 +62,15 @@ check "without digital.ttf the game exits with status 1" test "$rc" -eq 1
 check "without digital.ttf it names the file and the folder" \
   grep -q "digital.ttf from $tmp/nofont" "$tmp/nofont.err"
 check "without digital.ttf nothing else is said" test "$(grep -c . "$tmp/nofont.err")" -eq 1
+
+# Installed under a prefix, the launcher starts the game in its data folder.
+cmake --install "$build_dir" --prefix "$tmp/prefix" >/dev/null
+(cd / && HOME="$tmp" "$tmp/prefix/bin/glimmora") >"$tmp/installed.out" 2>"$tmp/installed.err" &
+game_pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^glimmora$' | head -n 1)
+check "the installed game opens its window from anywhere" test -n "$wid"
+"$tools/close_window" "$wid"
+check "the installed game quits with status 0" exits_with 0 5
+check "the installed game finds its font" test "$(grep -c digital.ttf "$tmp/installed.err")" -eq 0
 
 finish
