@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -201,4 +202,25 @@ TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
     EXPECT_EQ(song_playing(), 0);
     ply_sound(SOUND_BLOCK);  // a cue with nothing loaded is silent, and still steps on
     EXPECT_EQ(counter, 2);
+}
+
+TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
+{
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    char empty[] = "/tmp/glimmora-no-sounds-XXXXXX";
+    ASSERT_NE(mkdtemp(empty), nullptr);
+    ASSERT_EQ(chdir(empty), 0);
+    ini_allegro_sounds();
+    ASSERT_EQ(chdir(here), 0);
+    rmdir(empty);
+
+    counter = 3;
+    for (int32_t cue : {SOUND_BLOCK, SOUND_BOUNCE, SOUND_CLEAR, SOUND_SONG}) {
+        ply_sound(cue);
+    }
+    EXPECT_EQ(counter, 4);
+    EXPECT_EQ(song_playing(), 0);  // no song to play: the READY ticks simply keep asking
+    stop_song();
+    destroy_audio();
 }
