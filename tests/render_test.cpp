@@ -317,3 +317,32 @@ TEST_F(Drawing, EveryTextFitsTheWindowAndItsBand)
         }
     }
 }
+
+TEST_F(Drawing, TextsReadAsWords)
+{
+    // Regression: a 4 px space and a colon touching its letters ran "HI SCORE: 0" together.
+    const int letter = al_get_text_width(FONT36, "A");
+    EXPECT_GE(al_get_text_width(FONT36, " ") * 2, letter);
+    int bx, by, bw, bh;
+    al_get_text_dimensions(FONT36, ":", &bx, &by, &bw, &bh);
+    EXPECT_GE(bx, 2);                                      // clear of the letter before
+    EXPECT_GE(al_get_text_width(FONT36, ":") - (bx + bw), 2);  // and of what follows
+
+    // Regression: the segment V read as "|/". A V's lowest ink sits in its middle.
+    al_set_target_bitmap(canvas);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    al_draw_text(FONT72, WHITE, 100, 100, ALLEGRO_ALIGN_LEFT, "V");
+    al_get_text_dimensions(FONT72, "V", &bx, &by, &bw, &bh);
+    const int bottom = 100 + by + bh - 3;
+    int lo = 1000, hi = -1;
+    for (int x = 100 + bx; x < 100 + bx + bw; x++) {
+        if (at(x, bottom).r > 128) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    }
+    ASSERT_GE(hi, lo);
+    const double middle = 100 + bx + bw / 2.0;
+    EXPECT_NEAR((lo + hi) / 2.0, middle, bw / 8.0);
+    EXPECT_LT(hi - lo, bw / 2);  // a point, not a bar
+}
