@@ -1,5 +1,7 @@
-# The two everyday commands: `make run` builds and starts the game, `make test`
-# builds and runs every test. Both install missing Debian packages first.
+# What the scripts at the top (run.sh, test.sh, deb.sh) end in, once they have
+# installed make itself: `make run` builds and starts the game, `make test`
+# builds and runs every test, `make deb` builds the Debian package. Each
+# installs missing Debian packages first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -7,7 +9,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test build sounds bench clean
+.PHONY: run test deb sounds bench clean
 
 run:
 	./scripts/install-deps.sh game
@@ -20,6 +22,10 @@ test:
 	cmake -S . -B $(BUILD) -DGLIMMORA_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
+
+deb:
+	./scripts/install-deps.sh deb
+	./scripts/make-deb.sh $(BUILD)/deb
 
 bench:
 	./scripts/install-deps.sh test

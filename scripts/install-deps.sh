@@ -2,20 +2,23 @@
 # Installs the Debian packages GLIMMORA needs that are not installed yet.
 #   install-deps.sh game    what building and playing need
 #   install-deps.sh test    that, plus what the tests need (X server, key sender, screenshots)
+#   install-deps.sh deb     that, plus Debian's packaging tools and lintian
 #   install-deps.sh sounds  that, plus sox to synthesize the sound files
 set -euo pipefail
 
-game=(g++ make cmake pkg-config fonts-dseg python3 python3-fonttools
+game=(g++ make cmake pkg-config fonts-dseg python3 python3-fonttools librsvg2-bin
       liballegro5-dev liballegro-ttf5-dev liballegro-image5-dev
       liballegro-audio5-dev liballegro-acodec5-dev)
-test=(libgtest-dev xvfb xdotool imagemagick libx11-dev)
+deb=(build-essential debhelper dpkg-dev fakeroot lintian libgtest-dev appstream)
+test=(libgtest-dev xvfb xdotool imagemagick libx11-dev x11-utils man-db file "${deb[@]}")
 sounds=(sox libsox-fmt-base)
 
 case "${1:-game}" in
   game) wanted=("${game[@]}") ;;
   test) wanted=("${game[@]}" "${test[@]}") ;;
+  deb) wanted=("${game[@]}" "${deb[@]}") ;;
   sounds) wanted=("${game[@]}" "${sounds[@]}") ;;
-  *) echo "usage: $0 [game|test|sounds]" >&2; exit 2 ;;
+  *) echo "usage: $0 [game|test|deb|sounds]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -15,6 +15,7 @@
 #include "render/render.h"
 #include "shell/frame.h"
 #include "shell/game.h"
+#include "shell/window_icon.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int main()
     if (!display) {
         return fail("no display: the 800 x 600 window could not be opened (is DISPLAY set to a running X server?)");
     }
+    set_window_icon(display);
     if (!al_install_keyboard()) {
         return fail("the keyboard could not be installed");
     }

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a copy of the source tree (what git tracks,
+# and new files it does not ignore), checks it with lintian, and prints the
+# .deb's path as its last line.
+#   make-deb.sh [OUT_DIR, default build/deb]
+set -euo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "${1:-$src/build/deb}" && cd "${1:-$src/build/deb}" && pwd)
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+tree="$out/glimmora-$version"
+
+rm -rf "$tree" "$out"/glimmora_*
+mkdir -p "$tree"
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+     tar --null -T - -cf -) | tar -xf - -C "$tree"
+else
+  tar -C "$src" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$tree"
+fi
+
+# The package's own build folder would land in the copy; nothing of it is kept.
+(cd "$tree" && dpkg-buildpackage -b -us -uc) >"$out/build.log" 2>&1 || {
+  tail -n 40 "$out/build.log" >&2
+  echo "make-deb: dpkg-buildpackage failed; the whole log is $out/build.log" >&2
+  exit 1
+}
+rm -rf "$tree"
+
+deb=$(ls "$out"/glimmora_"$version"_*.deb)
+echo "lintian:"
+lintian --fail-on error,warning --display-info "$deb"
+echo "$deb"
