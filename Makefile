@@ -22,6 +22,10 @@ test:
 	cmake -S . -B $(BUILD) -DGLIMMORA_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
+	cmake -S . -B $(BUILD)-sanitize -DGLIMMORA_SANITIZE=ON -DGLIMMORA_E2E_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-sanitize -j $(JOBS) --target core_tests render_tests
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L core
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L drawing
 
 deb:
 	./scripts/install-deps.sh deb

@@ -469,6 +469,26 @@ TEST_F(GameTest, HeldRightKeepsThePaddlesSlidingIntoTheNextServe)
     EXPECT_EQ(g.paddles[0].x, x + 3.0f);
 }
 
+TEST_F(GameTest, LosingFocusLetsGoOfEveryHeldKey)
+{
+    // Regression: an arrow let go in another window kept the paddles sliding.
+    start_play();
+    press(ALLEGRO_KEY_RIGHT);
+    press(ALLEGRO_KEY_UP);
+    ASSERT_EQ(g.move_rate, 1.0f);
+    release_held_keys(g);
+    update_rates(g);
+    EXPECT_EQ(g.move_rate, 0.0f);
+    EXPECT_EQ(g.tilt_rate, 0.0f);
+    const Paddle before = g.paddles[0];
+    ticks(3);
+    EXPECT_EQ(g.paddles[0].x, before.x);
+    EXPECT_EQ(g.paddles[0].angle, before.angle);
+    // A key pressed again after focus returns works as before.
+    press(ALLEGRO_KEY_LEFT);
+    EXPECT_EQ(g.move_rate, -1.0f);
+}
+
 TEST_F(GameTest, BlockHitsAskForTheMelodyAndBouncesForTheBass)
 {
     start_play();

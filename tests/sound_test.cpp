@@ -211,9 +211,15 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
     char empty[] = "/tmp/glimmora-no-sounds-XXXXXX";
     ASSERT_NE(mkdtemp(empty), nullptr);
     ASSERT_EQ(chdir(empty), 0);
+    testing::internal::CaptureStderr();
     ini_allegro_sounds();
+    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(chdir(here), 0);
     rmdir(empty);
+    // One line that names the first three files and counts the rest.
+    EXPECT_EQ(said, "glimmora: 15 of 15 sound files could not be loaded (audio/plopp_hi_ciss_01.ogg, "
+                    "audio/plopp_hi_ciss_02.ogg, audio/plopp_hi_ciss_03.ogg and 12 more); their cues "
+                    "stay silent\n");
 
     counter = 3;
     for (int32_t cue : {SOUND_BLOCK, SOUND_BOUNCE, SOUND_CLEAR, SOUND_SONG}) {

@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 
 #include <cstdio>
+#include <string>
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
@@ -90,16 +91,26 @@ void ini_allegro_sounds()
     if (!al_is_audio_installed()) {
         return;
     }
+    // Named in the warning: the first few that failed, then how many more.
+    constexpr int NAMED = 3;
+    std::string named;
     int missing = 0;
     for (int i = 0; i < NUM_SAMPLES; i++) {
         *BANK[i] = al_load_sample(SAMPLE_FILES[i]);
-        if (!*BANK[i]) {
-            missing++;
+        if (*BANK[i]) {
+            continue;
         }
+        if (missing < NAMED) {
+            named += (missing ? ", " : "") + std::string(SAMPLE_FILES[i]);
+        }
+        missing++;
+    }
+    if (missing > NAMED) {
+        named += " and " + std::to_string(missing - NAMED) + " more";
     }
     if (missing) {
-        fprintf(stderr, "glimmora: %d of %d sound files under audio/ could not be loaded; their cues stay silent\n",
-                missing, int(NUM_SAMPLES));
+        fprintf(stderr, "glimmora: %d of %d sound files could not be loaded (%s); their cues stay silent\n",
+                missing, int(NUM_SAMPLES), named.c_str());
     }
     if (!device_ready || !song01) {
         return;

@@ -230,6 +230,13 @@ void key_up(Game& g, int keycode)
     }
 }
 
+void release_held_keys(Game& g)
+{
+    for (int32_t& held : g.held_keys) {
+        held = 0;
+    }
+}
+
 void update_rates(Game& g)
 {
     // Later tests win: DOWN over UP, RIGHT over LEFT. Outside PLAYING a rate

@@ -47,5 +47,7 @@ void tick(Game& g);
 // Key handling by Allegro key code; unknown codes do nothing.
 void key_down(Game& g, int keycode);
 void key_up(Game& g, int keycode);
+// Lets go of every held key, as if each key-up had arrived (the window lost focus).
+void release_held_keys(Game& g);
 // Held keys to tilt_rate and move_rate; run after every event.
 void update_rates(Game& g);

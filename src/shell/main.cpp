@@ -4,12 +4,16 @@
 // handling, and after every event the held keys become paddle rates. A frame is
 // drawn only when a tick has run and no event is waiting; the back buffer is
 // cleared after the flip, to the colour of the state the game is in then.
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include <X11/Xlib.h>
 #include <allegro5/allegro.h>
+#include <unistd.h>
 
 #include "audio/audio.h"
 #include "render/render.h"
@@ -22,6 +26,42 @@ namespace {
 int fail(const char* what)
 {
     fprintf(stderr, "glimmora: %s\n", what);
+    return 1;
+}
+
+// Xlib calls this from whichever thread finds the X server gone (logout, a
+// crash, a dropped remote display). Its default handler calls exit(), whose
+// atexit shutdown of Allegro then races the main thread and hangs or crashes;
+// nothing of the game is left to save, so leave at once with one line.
+// Two threads can find it gone at once; the first says so and ends the
+// process, the other waits for that.
+std::atomic_flag display_lost_said = ATOMIC_FLAG_INIT;
+
+int display_lost(Display*)
+{
+    if (!display_lost_said.test_and_set()) {
+        static const char line[] = "glimmora: the display connection was lost\n";
+        const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+        (void)written;
+        _exit(1);
+    }
+    for (;;) {
+        pause();
+    }
+}
+
+// One line saying why the font cannot be used: not there, or there but unusable.
+int font_failure()
+{
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (!std::filesystem::exists(FONT_FILE, ec)) {
+        fprintf(stderr, "glimmora: cannot load the font %s from %s (start the game in its run directory)\n",
+                FONT_FILE, here.c_str());
+    } else {
+        fprintf(stderr, "glimmora: the font %s is damaged or unreadable (it is not a usable TrueType font file)\n",
+                (here / FONT_FILE).c_str());
+    }
     return 1;
 }
 
@@ -44,6 +84,10 @@ void run_loop(Game& g, ALLEGRO_EVENT_QUEUE* queue)
             break;
         case ALLEGRO_EVENT_DISPLAY_CLOSE:
             g.done = 1;
+            break;
+        case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
+            // Keys let go while another window has focus never come back up here.
+            release_held_keys(g);
             break;
         }
         update_rates(g);
@@ -68,6 +112,9 @@ int main()
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
         return fail("Allegro could not be initialised");
     }
+    // A write to a closed X connection must end in display_lost, not a silent SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    XSetIOErrorHandler(display_lost);
     ALLEGRO_DISPLAY* display = al_create_display(int(SCREEN_W), int(SCREEN_H));
     if (!display) {
         return fail("no display: the 800 x 600 window could not be opened (is DISPLAY set to a running X server?)");
@@ -83,11 +130,7 @@ int main()
     }
     ini_allegro_colors();
     if (!ini_allegro_fonts()) {
-        std::error_code ec;
-        const std::string here = std::filesystem::current_path(ec).string();
-        fprintf(stderr, "glimmora: cannot load the font %s from %s (start the game in its run directory)\n",
-                FONT_FILE, here.c_str());
-        return 1;
+        return font_failure();
     }
     ini_allegro_audio();
     ini_allegro_sounds();
