@@ -3,20 +3,14 @@
 # device) and prints the figures: time from exec to the first frame on screen,
 # CPU use idling on the title screen and during play, and peak resident memory.
 #   scripts/bench.sh [RUN_DIR, default build/run] [SECONDS per phase, default 10]
-set -euo pipefail
-
 run_dir=$(cd "${1:-build/run}" && pwd)
 seconds=${2:-10}
-tmp=$(mktemp -d)
-trap 'kill $game $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"' EXIT
-game=""
-
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-while [ ! -s "$tmp/display" ]; do sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+# The end-to-end tests' helpers: a private Xvfb started with a bound ($tmp,
+# $DISPLAY, $xvfb_pid, $game_pid), and everything stopped and removed on exit.
+. "$(dirname "$0")/../tests/e2e/lib.sh"
+set -e
+start_x
+xvfb=$xvfb_pid
 
 clock_ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -36,15 +30,23 @@ menu_on_screen() {
 }
 
 start=$(date +%s.%N)
-(cd "$run_dir" && exec env HOME="$tmp" ./glimmora 2>/dev/null) &
+(cd "$run_dir" && exec env HOME="$tmp" ./glimmora 2>"$tmp/game.err") &
 game=$!
-until menu_on_screen; do sleep 0.01; done
+game_pid=$game
+# The title screen within 20 s, or the game's own words on why not.
+for _ in $(seq 2000); do
+  menu_on_screen && break
+  kill -0 "$game" 2>/dev/null || { echo "bench: the game ended before its title screen:"; cat "$tmp/game.err"; exit 1; }
+  sleep 0.01
+done
+menu_on_screen || { echo "bench: no title screen after 20 s"; exit 1; }
 first_frame=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
 
 sleep 1
 menu_cpu=$(cpu_percent "$seconds")
 
-wid=$(xdotool search --onlyvisible --name '^glimmora$' | head -n 1)
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^glimmora$' | head -n 1)
+[ -n "$wid" ] || { echo "bench: the game window is not there"; exit 1; }
 xdotool windowfocus "$wid"
 xdotool key space
 sleep 0.2

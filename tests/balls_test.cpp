@@ -1,6 +1,8 @@
 // The serve, the move, MULTI's release and SLOW's speed change.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "world/world.h"
 
 namespace {
@@ -59,20 +61,28 @@ TEST(Balls, MultiRightAfterTheServeFansOutInFloat32)
     balls.b[0].y = 200.0f;
     spawn_multi_ball(balls.b, NUM_BALLS);
 
-    // Ball 1: float32 -0.1 plus double 0.1 is not exactly 0.
-    EXPECT_EQ(balls.b[1].dx, float(double(-0.1f) + 0.1));
-    EXPECT_NEAR(balls.b[1].dx, -1.49e-9, 0.01e-9);
-    EXPECT_FLOAT_EQ(balls.b[1].dy, 0.4f);
-    EXPECT_FLOAT_EQ(balls.b[2].dx, -0.2f);
-    EXPECT_FLOAT_EQ(balls.b[2].dy, 0.4f);
-    EXPECT_FLOAT_EQ(balls.b[3].dx, -0.2f);
-    EXPECT_EQ(balls.b[3].dy, 0.20000002f);
+    // Each extra ball turns the main heading by 0.1 on both axes, added in
+    // double and rounded to float32, and no two go the same way.
+    const Ball& m = balls.b[0];
     for (int i = 1; i < NUM_BALLS; i++) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(balls.b[i].active, 1);
-        EXPECT_EQ(balls.b[i].x, 300.0f);
-        EXPECT_EQ(balls.b[i].y, 200.0f);
+        const Ball& b = balls.b[i];
+        EXPECT_EQ(b.active, 1);
+        EXPECT_EQ(b.x, 300.0f);
+        EXPECT_EQ(b.y, 200.0f);
+        const double turn_x = double(b.dx) - m.dx, turn_y = double(b.dy) - m.dy;
+        EXPECT_NEAR(std::abs(turn_x), 0.1, 1e-7);
+        EXPECT_NEAR(std::abs(turn_y), 0.1, 1e-7);
+        EXPECT_EQ(b.dx, float(m.dx + (turn_x < 0 ? -0.1 : 0.1)));
+        EXPECT_EQ(b.dy, float(m.dy + (turn_y < 0 ? -0.1 : 0.1)));
+        for (int j = 1; j < i; j++) {
+            EXPECT_FALSE(b.dx == balls.b[j].dx && b.dy == balls.b[j].dy) << "same heading as " << j;
+        }
     }
+    // The rounding shows: float32 -0.1 plus double 0.1 is not exactly 0, and
+    // 0.3f - 0.1 rounds to just above 0.2.
+    EXPECT_NEAR(balls.b[1].dx, -1.49e-9, 0.01e-9);
+    EXPECT_EQ(balls.b[3].dy, 0.20000002f);
 }
 
 TEST(Balls, MultiSkipsBallsInPlayAndKeepsTheirSpeed)

@@ -5,6 +5,7 @@
 #include "levels/levels.h"
 #include "physics/physics.h"
 #include "recording_audio.h"
+#include "records.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ struct Paddles {
     Paddles()
     {
         for (Paddle& q : p) {
-            q = {-1000.0f, -1000.0f, 0.0f, 40.0f, -1040.0f, -1000.0f, -960.0f, -1000.0f};
+            q = paddle_at(-1000.0f, -1000.0f, -1040.0f, -1000.0f, -960.0f, -1000.0f);
         }
     }
     void set(int i, float cx, float cy, float x1, float y1, float x2, float y2)
     {
-        p[i] = {cx, cy, 0.0f, 40.0f, x1, y1, x2, y2};
+        p[i] = paddle_at(cx, cy, x1, y1, x2, y2);
     }
 };
 

@@ -12,33 +12,27 @@ struct Balls {
 
 }  // namespace
 
-TEST(BallExits, OffBoardBoundsAreStrict)
+TEST(BallExits, BoundsAreStrict)
 {
-    struct Case { float x, y; int off; } cases[] = {
-        {-10.0f, 300.0f, 0}, {-10.01f, 300.0f, 1}, {810.0f, 300.0f, 0}, {810.01f, 300.0f, 1},
-        {400.0f, 0.0f, 0},   {400.0f, -0.01f, 1},  {400.0f, 600.0f, 0}, {400.0f, 600.01f, 1},
+    // The board's bounds belong to the board, the escape box's border does not belong to the box.
+    using ExitTest = int (*)(Ball*, unsigned);
+    struct Case { ExitTest test; float x, y; int reported; } cases[] = {
+        {out_of_board, -10.0f, 300.0f, 0}, {out_of_board, -10.01f, 300.0f, 1},
+        {out_of_board, 810.0f, 300.0f, 0}, {out_of_board, 810.01f, 300.0f, 1},
+        {out_of_board, 400.0f, 0.0f, 0},   {out_of_board, 400.0f, -0.01f, 1},
+        {out_of_board, 400.0f, 600.0f, 0}, {out_of_board, 400.0f, 600.01f, 1},
+        {hit_escape, 370.0f, 300.0f, 0},   {hit_escape, 430.0f, 300.0f, 0},
+        {hit_escape, 400.0f, 290.0f, 0},   {hit_escape, 400.0f, 310.0f, 0},
+        {hit_escape, 370.01f, 300.0f, 1},  {hit_escape, 400.0f, 309.99f, 1},
+        {hit_escape, 369.0f, 300.0f, 0},   // the ball's box does not count, only its centre
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        SCOPED_TRACE(testing::Message() << (c.test == out_of_board ? "off board " : "escape ") << c.x
+                                        << "," << c.y);
         Balls balls;
         balls.b[0].x = c.x;
         balls.b[0].y = c.y;
-        EXPECT_EQ(out_of_board(balls.b, NUM_BALLS), c.off);
-    }
-}
-
-TEST(BallExits, EscapeBoxExcludesItsBorder)
-{
-    struct Case { float x, y; int in; } cases[] = {
-        {370.0f, 300.0f, 0}, {430.0f, 300.0f, 0}, {400.0f, 290.0f, 0}, {400.0f, 310.0f, 0},
-        {370.01f, 300.0f, 1}, {400.0f, 309.99f, 1}, {369.0f, 300.0f, 0},  // the box does not count
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        Balls balls;
-        balls.b[0].x = c.x;
-        balls.b[0].y = c.y;
-        EXPECT_EQ(hit_escape(balls.b, NUM_BALLS), c.in);
+        EXPECT_EQ(c.test(balls.b, NUM_BALLS), c.reported);
     }
 }
 

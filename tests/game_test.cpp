@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "levels/levels.h"
 #include "recording_audio.h"
+#include "records.h"
 #include "shell/game.h"
 
 namespace {
@@ -66,7 +67,7 @@ protected:
         g.blocks[0].alive = 1;
         g.blocks[0].hits = 1;
         g.blocks[0].points = 10;
-        g.balls[0] = {170.0f, 141.0f, 1.5f, 1.5f, 2.0f, 2.0f, 1, 0, 0, 0, 0.0f, -0.3f, 0.0f};
+        g.balls[0] = ball_at(170.0f, 141.0f, 0.0f, -0.3f);
     }
 
     void lose_ball()
@@ -298,7 +299,7 @@ TEST_F(GameTest, SlowGivesExactly100SlowMoves)
 {
     start_play();
     clear_blocks();
-    g.balls[0] = {200.0f, 300.0f, 1.5f, 1.5f, 2.0f, 2.0f, 1, 0, 0, 0, 1.0f, 0.0f, 0.0f};
+    g.balls[0] = ball_at(200.0f, 300.0f, 1.0f, 0.0f);
     press(ALLEGRO_KEY_1);
     EXPECT_EQ(g.player.slow_timer, 500);
     int slow_moves = 0;
@@ -498,7 +499,7 @@ TEST_F(GameTest, BlockHitsAskForTheMelodyAndBouncesForTheBass)
     ticks(1);
     EXPECT_EQ(recording_audio::cues(), std::vector<int32_t>{SOUND_BLOCK});
     // A ball just below the bottom paddle's left end, moving down into it.
-    g.balls[0] = {361.0f, 530.0f, 1.5f, 1.5f, 2.0f, 2.0f, 1, 0, 0, 0, 0.0f, -0.3f, 0.0f};
+    g.balls[0] = ball_at(361.0f, 530.0f, 0.0f, -0.3f);
     ticks(1);
     EXPECT_EQ(recording_audio::cues(), (std::vector<int32_t>{SOUND_BLOCK, SOUND_BOUNCE}));
     EXPECT_EQ(g.balls[0].on_paddle, 1);

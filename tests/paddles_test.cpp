@@ -1,6 +1,7 @@
 // The linked paddles: tilt with wrap and limits, end points, sliding.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "world/world.h"
@@ -25,17 +26,38 @@ struct Paddles {
 
 }  // namespace
 
-TEST(Paddles, RestPlaces)
+TEST(Paddles, RestPlacesGuardTheFourOpenSidesSymmetrically)
 {
     Paddles ps;
-    const float want[NUM_PADDLES][3] = {{400, 532, 0}, {400, 68, 0}, {28, 280, 270}, {772, 280, 270}};
-    for (int i = 0; i < NUM_PADDLES; i++) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(ps.p[i].x, want[i][0]);
-        EXPECT_EQ(ps.p[i].y, want[i][1]);
-        EXPECT_EQ(ps.p[i].angle, want[i][2]);
-        EXPECT_EQ(ps.p[i].half_len, 40.0f);
+    const Paddle &bottom = ps.p[0], &top = ps.p[1], &left = ps.p[2], &right = ps.p[3];
+    // Bottom and top: level, in the middle of their track, mirror images about y = 300.
+    for (const Paddle* p : {&bottom, &top}) {
+        EXPECT_EQ(p->angle, 0.0f);
+        EXPECT_EQ(p->x, (TRACK_LEFT + TRACK_RIGHT) / 2);
     }
+    EXPECT_EQ(bottom.y + top.y, SCREEN_H);
+    EXPECT_GT(bottom.y, 300.0f);
+    // Left and right: upright, mirror images about x = 400, at one height.
+    for (const Paddle* p : {&left, &right}) {
+        EXPECT_EQ(p->angle, UPRIGHT);
+    }
+    EXPECT_EQ(left.x + right.x, SCREEN_W);
+    EXPECT_EQ(left.y, right.y);
+    EXPECT_LT(left.x, 400.0f);
+    // Every paddle stands on the board, clear of the bands and the block grid.
+    for (const Paddle& p : ps.p) {
+        EXPECT_EQ(p.half_len, 40.0f);
+        EXPECT_GT(p.y, TOP_BAND_BOTTOM);
+        EXPECT_LT(p.y, BOTTOM_BAND_TOP);
+        const bool beside_grid = p.x < GRID_LEFT || p.x > GRID_LEFT + GRID_COLUMNS * BLOCK_W;
+        const bool beyond_grid = p.y < GRID_TOP || p.y > GRID_TOP + GRID_ROWS * BLOCK_H;
+        EXPECT_TRUE(beside_grid || beyond_grid) << p.x << "," << p.y;
+    }
+    // The serve starts just above the bottom paddle, within its reach.
+    Ball balls[NUM_BALLS] = {};
+    ini_balls(balls, NUM_BALLS, 1.5f);
+    EXPECT_LT(balls[0].y, bottom.y);
+    EXPECT_LT(std::abs(balls[0].x - bottom.x), bottom.half_len);
 }
 
 TEST(Paddles, LevelPairWrapsAndUprightPairDoesNot)

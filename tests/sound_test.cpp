@@ -19,7 +19,6 @@
 #include "audio/audio.h"
 #include "audio/sound_bank.h"
 
-extern int32_t counter;
 
 namespace {
 
@@ -180,14 +179,15 @@ TEST_F(Sound, SongLoopsWithoutAClickAtTheSeam)
 TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
 {
     ini_allegro_sounds();
-    counter = 0;
+    const int32_t first = melody_step();
     for (int hit = 0; hit < 17; hit++) {
         ply_sound(SOUND_BLOCK);
     }
-    EXPECT_EQ(counter, 1);  // the seventeenth hit played step 0 again
+    const int32_t after = (first + 1) % MELODY_STEPS;
+    EXPECT_EQ(melody_step(), after);  // sixteen steps came round, the seventeenth stepped on
     for (int32_t cue : {0, 5, -1, 1000}) {
         ply_sound(cue);
-        EXPECT_EQ(counter, 1) << cue;
+        EXPECT_EQ(melody_step(), after) << cue;
     }
     ply_sound(SOUND_BOUNCE);
     ply_sound(SOUND_CLEAR);
@@ -201,7 +201,7 @@ TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
     destroy_audio();  // while the song plays, with no stop first
     EXPECT_EQ(song_playing(), 0);
     ply_sound(SOUND_BLOCK);  // a cue with nothing loaded is silent, and still steps on
-    EXPECT_EQ(counter, 2);
+    EXPECT_EQ(melody_step(), (after + 1) % MELODY_STEPS);
 }
 
 TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
@@ -221,11 +221,11 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
                     "audio/plopp_hi_ciss_02.ogg, audio/plopp_hi_ciss_03.ogg and 12 more); their cues "
                     "stay silent\n");
 
-    counter = 3;
+    const int32_t step = melody_step();
     for (int32_t cue : {SOUND_BLOCK, SOUND_BOUNCE, SOUND_CLEAR, SOUND_SONG}) {
         ply_sound(cue);
     }
-    EXPECT_EQ(counter, 4);
+    EXPECT_EQ(melody_step(), (step + 1) % MELODY_STEPS);
     EXPECT_EQ(song_playing(), 0);  // no song to play: the READY ticks simply keep asking
     stop_song();
     destroy_audio();

@@ -151,6 +151,11 @@ void stop_song()
     }
 }
 
+int32_t melody_step()
+{
+    return counter;
+}
+
 void destroy_audio()
 {
     for (ALLEGRO_SAMPLE** sample : BANK) {

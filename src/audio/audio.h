@@ -1,6 +1,13 @@
 // audio.h — the sound cues the game asks for by number, and the sound bank
-// that plays them. The game's rules only ever call ply_sound, song_playing and
-// stop_song; start-up and shutdown call the rest.
+// that plays them.
+//
+// This is the seam between the rules and the speakers. The rules
+// (glimmora_core) only ever call ply_sound, song_playing and stop_song, and
+// define none of them: whoever links the core supplies all three. The game
+// links the Allegro sound bank (audio.cpp); the rule tests link a recorder
+// (tests/recording_audio.cpp); tools with nothing to hear link the silent bank
+// (silent_audio.cpp, the glimmora_silent_audio library). Only the Allegro bank
+// has the start-up and shutdown calls below.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +24,9 @@ void ply_sound(int32_t cue);
 // 1 while the song plays, else 0.
 int32_t song_playing();
 void stop_song();
+
+// The block melody's next step, 0..15; it runs on across boards and games.
+int32_t melody_step();
 
 // Start-up and shutdown. A missing sound device or file only silences the game.
 void ini_allegro_audio();

@@ -192,8 +192,6 @@ void ini_blocks(Block* blocks, unsigned count)
 void setup_level(Block* blocks, unsigned count, int level)
 {
     const LevelRule* rule = level >= 1 && level <= NUM_LEVELS ? &LEVELS[level - 1] : nullptr;
-    int column = GRID_LEFT;
-    int row = GRID_TOP;
     for (unsigned i = 0; i < count && i < unsigned(NUM_BLOCKS); i++) {
         Block& b = blocks[i];
         if (rule) {
@@ -203,19 +201,12 @@ void setup_level(Block* blocks, unsigned count, int level)
             b.kind = v;
             b.hits = v == HARD_KIND ? rule->hard_hits : rule->normal_hits;
         }
-        b.x = float(column);
-        b.y = float(row);
+        b.x = float(GRID_LEFT + BLOCK_W * int(i % GRID_COLUMNS));
+        b.y = float(GRID_TOP + BLOCK_H * int(i / GRID_COLUMNS));
         const float x = b.x, y = b.y, r = b.x + BLOCK_W, d = b.y + BLOCK_H;
         b.edges[EDGE_TOP] = {x, y, r, y, 1};
         b.edges[EDGE_BOTTOM] = {x, d, r, d, 1};
         b.edges[EDGE_LEFT] = {x, d, x, y, 1};   // the side edges run bottom to top
         b.edges[EDGE_RIGHT] = {r, d, r, y, 1};
-        // 15 columns a row: 160, 192, ..., 608, then the next row.
-        if (column >= GRID_LEFT && column <= 576) {
-            column += BLOCK_W;
-        } else {
-            column = GRID_LEFT;
-            row += BLOCK_H;
-        }
     }
 }

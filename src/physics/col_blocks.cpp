@@ -62,8 +62,8 @@ int closest_block(float x, float y, const Block* blocks, unsigned count)
         if (!k.alive) {
             continue;
         }
-        const int32_t cx = int32_t(float(k.x + 16.0));
-        const int32_t cy = int32_t(float(k.y + 13.0));
+        const int32_t cx = int32_t(float(k.x + BLOCK_W / 2.0));
+        const int32_t cy = int32_t(float(k.y + BLOCK_H / 2.0));
         const float dist = distance(x, y, cx, cy);
         if (dist < best) {
             best = dist;

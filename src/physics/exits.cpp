@@ -3,7 +3,7 @@
 
 static int off_board(const Ball& b)
 {
-    return b.x < -10.0f || b.x > 810.0f || b.y < 0.0f || b.y > 600.0f;
+    return b.x < BOARD_LEFT || b.x > BOARD_RIGHT || b.y < BOARD_TOP || b.y > BOARD_BOTTOM;
 }
 
 static int in_escape_box(const Ball& b)

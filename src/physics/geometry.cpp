@@ -3,6 +3,7 @@
 // rounds back to float32 only where noted.
 #include <cmath>
 
+#include "physics/geometry.h"
 #include "physics/physics.h"
 
 int isect(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4)

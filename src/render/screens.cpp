@@ -13,9 +13,11 @@ ALLEGRO_FONT *FONT18, *FONT36, *FONT72;
 
 namespace {
 
-// The screen size as whole pixels, for the centred texts and the escape box.
-constexpr int W = 800;
-constexpr int H = 600;
+// Centred texts stand on the screen's middle column.
+constexpr float MIDDLE_X = SCREEN_W / 2;
+// The heads-up line and the skill labels start 5 px above their band, which
+// sets the digits' ink inside it.
+constexpr float BAND_TEXT_RAISE = 5.0f;
 
 struct SkillLabel {
     const char* text;
@@ -33,8 +35,8 @@ const SkillLabel SKILL_LABELS[] = {
 // A big title with its grey drop shadow 3 px right and 5 px down.
 void draw_title(const char* text, float y)
 {
-    al_draw_text(FONT72, GREY, W / 2 + 3, y + 5, ALLEGRO_ALIGN_CENTRE, text);
-    al_draw_text(FONT72, BLACK, W / 2, y, ALLEGRO_ALIGN_CENTRE, text);
+    al_draw_text(FONT72, GREY, MIDDLE_X + 3, y + 5, ALLEGRO_ALIGN_CENTRE, text);
+    al_draw_text(FONT72, BLACK, MIDDLE_X, y, ALLEGRO_ALIGN_CENTRE, text);
 }
 
 }  // namespace
@@ -88,46 +90,47 @@ int rd(float x)
 void draw_menu(int hi_score)
 {
     draw_title("GLIMMORA", 50);
-    al_draw_text(FONT36, BLACK, W / 2, 150, ALLEGRO_ALIGN_CENTRE, "LEFT ARROW: MOVE PADDLE LEFT");
-    al_draw_text(FONT36, BLACK, W / 2, 190, ALLEGRO_ALIGN_CENTRE, "RIGHT ARROW: MOVE PADDLE RIGHT");
-    al_draw_text(FONT36, BLACK, W / 2, 230, ALLEGRO_ALIGN_CENTRE, "UP/DOWN ARROW: TILTS THE PADDLE");
-    al_draw_textf(FONT36, WHITE, W / 2, 300, ALLEGRO_ALIGN_CENTRE, "HI SCORE: %i", hi_score);
-    al_draw_text(FONT36, BLACK, W / 2, 530, ALLEGRO_ALIGN_CENTRE, "PRESS SPACE TO PLAY");
+    al_draw_text(FONT36, BLACK, MIDDLE_X, 150, ALLEGRO_ALIGN_CENTRE, "LEFT ARROW: MOVE PADDLE LEFT");
+    al_draw_text(FONT36, BLACK, MIDDLE_X, 190, ALLEGRO_ALIGN_CENTRE, "RIGHT ARROW: MOVE PADDLE RIGHT");
+    al_draw_text(FONT36, BLACK, MIDDLE_X, 230, ALLEGRO_ALIGN_CENTRE, "UP/DOWN ARROW: TILTS THE PADDLE");
+    al_draw_textf(FONT36, WHITE, MIDDLE_X, 300, ALLEGRO_ALIGN_CENTRE, "HI SCORE: %i", hi_score);
+    al_draw_text(FONT36, BLACK, MIDDLE_X, 530, ALLEGRO_ALIGN_CENTRE, "PRESS SPACE TO PLAY");
 }
 
 void draw_gameover()
 {
     draw_title("GAME OVER", 100);
-    al_draw_text(FONT36, BLACK, W / 2, 530, ALLEGRO_ALIGN_CENTRE, "PRESS SPACE TO CONTINUE");
+    al_draw_text(FONT36, BLACK, MIDDLE_X, 530, ALLEGRO_ALIGN_CENTRE, "PRESS SPACE TO CONTINUE");
 }
 
 void draw_player_stats(const Player* player)
 {
-    // y = -5 sets the line inside the 40 px top band.
-    al_draw_textf(FONT36, WHITE, 5, -5, ALLEGRO_ALIGN_LEFT, "SCORE: %i", player->score);
-    al_draw_textf(FONT36, WHITE, 400, -5, ALLEGRO_ALIGN_CENTRE, "LIVES: %i", player->lives);
-    al_draw_textf(FONT36, WHITE, 661, -5, ALLEGRO_ALIGN_LEFT, "LEVEL: %i", player->level);
+    const float y = -BAND_TEXT_RAISE;
+    al_draw_textf(FONT36, WHITE, 5, y, ALLEGRO_ALIGN_LEFT, "SCORE: %i", player->score);
+    al_draw_textf(FONT36, WHITE, MIDDLE_X, y, ALLEGRO_ALIGN_CENTRE, "LIVES: %i", player->lives);
+    al_draw_textf(FONT36, WHITE, 661, y, ALLEGRO_ALIGN_LEFT, "LEVEL: %i", player->level);
 }
 
 void draw_player_skills(const Player* player)
 {
     for (const SkillLabel& label : SKILL_LABELS) {
         const ALLEGRO_COLOR colour = player->*label.timer != 0 ? GREY : WHITE;
-        al_draw_text(FONT36, colour, label.x, 555, ALLEGRO_ALIGN_LEFT, label.text);
+        al_draw_text(FONT36, colour, label.x, BOTTOM_BAND_TOP - BAND_TEXT_RAISE, ALLEGRO_ALIGN_LEFT, label.text);
     }
 }
 
 void draw_escape()
 {
-    al_draw_rectangle(W / 2 - 30, H / 2 - 10, W / 2 + 30, H / 2 + 10, WHITE, 1.0f);
-    al_draw_text(FONT18, GREEN, W / 2, H / 2 - 13, ALLEGRO_ALIGN_CENTRE, "ESCAPE");
+    al_draw_rectangle(ESCAPE_LEFT, ESCAPE_TOP, ESCAPE_RIGHT, ESCAPE_BOTTOM, WHITE, 1.0f);
+    al_draw_text(FONT18, GREEN, MIDDLE_X, ESCAPE_TOP - 3, ALLEGRO_ALIGN_CENTRE, "ESCAPE");
 }
 
 void draw_rim()
 {
-    al_draw_filled_rectangle(0, 0, 800, 40, RED);
-    al_draw_filled_rectangle(0, 560, 800, 600, RED);
-    for (float y : {1.0f, 40.0f, 560.0f, 600.0f}) {
-        al_draw_line(0, y, 800, y, WHITE, 1.0f);
+    al_draw_filled_rectangle(0, 0, SCREEN_W, TOP_BAND_BOTTOM, RED);
+    al_draw_filled_rectangle(0, BOTTOM_BAND_TOP, SCREEN_W, SCREEN_H, RED);
+    // The top line stands one pixel in, so that it shows.
+    for (float y : {1.0f, float(TOP_BAND_BOTTOM), float(BOTTOM_BAND_TOP), SCREEN_H}) {
+        al_draw_line(0, y, SCREEN_W, y, WHITE, 1.0f);
     }
 }

@@ -48,7 +48,7 @@ void draw_blocks(const Block* blocks, unsigned count)
         if (!b.alive || b.kind < 1 || b.kind > 7) {
             continue;
         }
-        al_draw_filled_rectangle(b.x, b.y, b.x + 32, b.y + 26, fill[b.kind]);
-        al_draw_rectangle(b.x, b.y, b.x + 32, b.y + 26, BLACK, 1.0f);
+        al_draw_filled_rectangle(b.x, b.y, b.x + BLOCK_W, b.y + BLOCK_H, fill[b.kind]);
+        al_draw_rectangle(b.x, b.y, b.x + BLOCK_W, b.y + BLOCK_H, BLACK, 1.0f);
     }
 }

@@ -6,19 +6,11 @@
 #include "audio/audio.h"
 #include "levels/levels.h"
 #include "physics/physics.h"
+#include "world/world.h"
 
 namespace {
 
-constexpr int32_t LOST_TICKS = 100;
-constexpr float SPEED_STEP = 0.5f;   // added to the serve after each round of ten levels
-constexpr float MAX_SPEED = 4.0f;
-constexpr float TILT_STEP = 0.5f;    // degrees per tick
-
-constexpr int32_t SLOW_COOLDOWN = 500;
-constexpr int32_t BOOST_TICKS = 1000;
-constexpr int32_t MULTI_COOLDOWN = 4000;
-constexpr int32_t NET_COOLDOWN = 3000;
-constexpr float SLOW_SPEED = 0.5f;
+constexpr int32_t LOST_TICKS = 100;  // the pause after a lost ball
 
 void serve_board(Game& g)
 {
@@ -166,7 +158,7 @@ void ini_game(Game& g)
 {
     g = Game{};
     g.state = MENU;
-    g.game_speed = 1.5f;
+    g.game_speed = NEW_GAME_SPEED;
 }
 
 void ini_world(Game& g)

@@ -1,5 +1,5 @@
 // balls.cpp — the serve, the straight-line move, MULTI's release and SLOW's speed.
-#include "physics/physics.h"
+#include "physics/geometry.h"
 #include "world/world.h"
 
 void ini_balls(Ball* balls, int count, float speed)

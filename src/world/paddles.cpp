@@ -1,14 +1,25 @@
 // paddles.cpp — the four linked paddles: placing, tilting and sliding them.
 #include <cmath>
 
-#include "physics/physics.h"
+#include "physics/geometry.h"
 #include "world/world.h"
+
+namespace {
+
+// The tilt limits either way from rest, for the level pair (wrapping through
+// 0 / 360) and the upright pair.
+constexpr float LEVEL_HIGH = MAX_TILT;
+constexpr float LEVEL_LOW = 360.0f - MAX_TILT;
+constexpr float UPRIGHT_LOW = UPRIGHT - MAX_TILT;
+constexpr float UPRIGHT_HIGH = UPRIGHT + MAX_TILT;
+
+}  // namespace
 
 void ini_paddles(Paddle* paddles, int count)
 {
     // Rest place of each paddle: bottom, top, left, right.
     static const float rest[NUM_PADDLES][3] = {
-        {400.0f, 532.0f, 0.0f}, {400.0f, 68.0f, 0.0f}, {28.0f, 280.0f, 270.0f}, {772.0f, 280.0f, 270.0f}};
+        {400.0f, 532.0f, 0.0f}, {400.0f, 68.0f, 0.0f}, {28.0f, 280.0f, UPRIGHT}, {772.0f, 280.0f, UPRIGHT}};
     for (int i = 0; i < count; i++) {
         paddles[i].half_len = 40.0f;
     }
@@ -24,7 +35,7 @@ void update_angle(Paddle* paddles, float rate, int count)
     for (int i = 0; i < count; i++) {
         float& angle = paddles[i].angle;
         if (i < 2) {
-            // The level pair wraps between 0 and 360 and keeps within [320, 360] + [0, 40].
+            // The level pair wraps between 0 and 360 and keeps within 40 degrees of 0.
             const double s = double(angle) + rate;
             if (s <= 0.0) {
                 angle = 360.0f;
@@ -32,18 +43,18 @@ void update_angle(Paddle* paddles, float rate, int count)
                 angle = 0.0f;
             }
             angle = float(double(angle) + rate);
-            if (angle >= 40.0f && angle <= 41.0f) {
-                angle = 40.0f;
-            } else if (angle >= 319.0f && angle <= 320.0f) {
-                angle = 320.0f;
+            if (angle >= LEVEL_HIGH && angle <= LEVEL_HIGH + 1.0f) {
+                angle = LEVEL_HIGH;
+            } else if (angle >= LEVEL_LOW - 1.0f && angle <= LEVEL_LOW) {
+                angle = LEVEL_LOW;
             }
         } else {
-            // The upright pair keeps within [230, 310].
+            // The upright pair keeps within 40 degrees of 270, without wrapping.
             angle = float(double(angle) + rate);
-            if (angle >= 229.0f && angle <= 230.0f) {
-                angle = 230.0f;
-            } else if (angle >= 310.0f && angle <= 311.0f) {
-                angle = 310.0f;
+            if (angle >= UPRIGHT_LOW - 1.0f && angle <= UPRIGHT_LOW) {
+                angle = UPRIGHT_LOW;
+            } else if (angle >= UPRIGHT_HIGH && angle <= UPRIGHT_HIGH + 1.0f) {
+                angle = UPRIGHT_HIGH;
             }
         }
     }
@@ -68,13 +79,13 @@ void move_paddles(Paddle* paddles, float rate)
     bottom.x = float(double(bottom.x) + rate);
     paddles[1].x = bottom.x;
     // The side paddles follow the bottom one, the right one mirrored about y = 300.
-    paddles[2].y = float(map(bottom.x, 128.0f, 672.0f, 150.0f, 450.0f));
-    paddles[3].y = float(600.0 - paddles[2].y);
+    paddles[2].y = float(map(bottom.x, TRACK_LEFT, TRACK_RIGHT, SIDE_TRACK_TOP, SIDE_TRACK_BOTTOM));
+    paddles[3].y = float(double(SCREEN_H) - paddles[2].y);
     // Only the bottom paddle is held to its track, after the others followed it.
-    if (bottom.x <= 128.0f) {
-        bottom.x = 128.0f;
+    if (bottom.x <= TRACK_LEFT) {
+        bottom.x = TRACK_LEFT;
     }
-    if (bottom.x >= 672.0f) {
-        bottom.x = 672.0f;
+    if (bottom.x >= TRACK_RIGHT) {
+        bottom.x = TRACK_RIGHT;
     }
 }

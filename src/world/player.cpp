@@ -1,9 +1,6 @@
 // player.cpp — the player record, the four skill countdowns and the board resets.
 #include "world/world.h"
 
-// A serve of a new game is always at this speed, whatever the game speed has grown to.
-constexpr float NEW_GAME_SPEED = 1.5f;
-
 void ini_player(Player* player)
 {
     player->score = 0;
@@ -33,8 +30,8 @@ void update_multi_skill(Player* player)
 void update_net_skill(Player* player, Line* lines)
 {
     player->net_timer = player->net_timer - 1;
-    if (player->net_timer == 2900) {
-        set_live(lines, 0);  // the net stood for 100 ticks
+    if (player->net_timer == NET_COOLDOWN - NET_TICKS) {
+        set_live(lines, 0);  // the net has stood its time
     }
     if (player->net_timer <= 0) {
         player->net_timer = 0;
@@ -44,8 +41,8 @@ void update_net_skill(Player* player, Line* lines)
 void update_slow_skill(Player* player, Ball* balls, int count)
 {
     player->slow_timer = player->slow_timer - 1;
-    if (player->slow_timer == 400) {
-        set_ball_speed(balls, count, balls[0].base_speed);  // 100 slow ticks are over
+    if (player->slow_timer == SLOW_COOLDOWN - SLOW_TICKS) {
+        set_ball_speed(balls, count, balls[0].base_speed);  // the slow ticks are over
     }
     if (player->slow_timer <= 0) {
         player->slow_timer = 0;
@@ -60,6 +57,7 @@ void update_boost_skill(Player* player)
 void new_game(Player* player, Ball* balls, Line* lines, Paddle* paddles, int ball_count,
               int paddle_count)
 {
+    // Always at this speed, whatever the serve has grown to in the last game.
     ini_balls(balls, ball_count, NEW_GAME_SPEED);
     ini_player(player);
     ini_paddles(paddles, paddle_count);

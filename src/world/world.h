@@ -18,6 +18,64 @@ constexpr int NUM_PADDLES = 4;    // bottom, top, left, right
 constexpr int NUM_LINES = 8;      // 0..3 corner walls, 4..7 the net
 constexpr int NUM_BLOCKS = 180;   // 15 columns x 12 rows, row-major
 
+// Arena geometry, in screen pixels. -------------------------------------------
+
+// The red bands across the top (the heads-up line) and the bottom (the skill labels).
+constexpr int TOP_BAND_BOTTOM = 40;
+constexpr int BOTTOM_BAND_TOP = 560;
+
+// The escape box around the screen centre; its border is outside it.
+constexpr int ESCAPE_LEFT = 800 / 2 - 30;
+constexpr int ESCAPE_RIGHT = 800 / 2 + 30;
+constexpr int ESCAPE_TOP = 600 / 2 - 10;
+constexpr int ESCAPE_BOTTOM = 600 / 2 + 10;
+
+// The block grid: cell i lies in column i % GRID_COLUMNS and row i / GRID_COLUMNS,
+// and its block fills the BLOCK_W x BLOCK_H cell whose top-left corner is
+// (GRID_LEFT + BLOCK_W * column, GRID_TOP + BLOCK_H * row).
+constexpr int GRID_COLUMNS = 15;
+constexpr int GRID_ROWS = 12;
+constexpr int GRID_LEFT = 160;
+constexpr int GRID_TOP = 144;
+constexpr int BLOCK_W = 32;
+constexpr int BLOCK_H = 26;
+static_assert(GRID_COLUMNS * GRID_ROWS == NUM_BLOCKS, "one block record per cell");
+
+// The bottom paddle's track (the top paddle follows it); the side paddles'
+// centres follow along theirs, the left one top to bottom.
+constexpr float TRACK_LEFT = 128.0f;
+constexpr float TRACK_RIGHT = 672.0f;
+constexpr float SIDE_TRACK_TOP = 150.0f;
+constexpr float SIDE_TRACK_BOTTOM = 450.0f;
+
+// A ball whose centre is beyond these has left the board.
+constexpr float BOARD_LEFT = -10.0f;
+constexpr float BOARD_RIGHT = 810.0f;
+constexpr float BOARD_TOP = 0.0f;
+constexpr float BOARD_BOTTOM = 600.0f;
+
+// Skills and serve speeds, in ticks and pixels per tick. ----------------------
+
+constexpr int32_t SLOW_COOLDOWN = 500;   // from use until SLOW is ready again
+constexpr int32_t SLOW_TICKS = 100;      // how long the balls stay slow
+constexpr float SLOW_SPEED = 0.5f;
+constexpr int32_t BOOST_TICKS = 1000;    // points count double, and BOOST cools down, this long
+constexpr int32_t MULTI_COOLDOWN = 4000;
+constexpr int32_t NET_COOLDOWN = 3000;
+constexpr int32_t NET_TICKS = 100;       // how long the net stands
+static_assert(SLOW_TICKS < SLOW_COOLDOWN && NET_TICKS < NET_COOLDOWN, "a skill ends before it is ready again");
+
+constexpr float NEW_GAME_SPEED = 1.5f;   // the serve of a new game
+constexpr float SPEED_STEP = 0.5f;       // added to the serve after each round of ten levels
+constexpr float MAX_SPEED = 4.0f;
+
+// Paddle tilt, in degrees.
+constexpr float TILT_STEP = 0.5f;        // per tick while UP or DOWN is held
+constexpr float MAX_TILT = 40.0f;        // either way from rest
+constexpr float UPRIGHT = 270.0f;        // rest angle of the side paddles; the others rest at 0
+// The limits catch an angle that has gone at most one degree past them.
+static_assert(TILT_STEP <= 1.0f, "a tilt step must not jump past a limit's catch");
+
 struct Ball {
     float x, y;            // centre
     float base_speed;      // serve speed of this board
@@ -50,7 +108,7 @@ static_assert(sizeof(Line) == 5 * 4, "flat record of 32-bit fields");
 enum BlockEdge { EDGE_TOP = 0, EDGE_BOTTOM = 1, EDGE_LEFT = 2, EDGE_RIGHT = 3 };
 
 struct Block {
-    float x, y;            // top-left corner of its 32 x 26 cell
+    float x, y;            // top-left corner of its BLOCK_W x BLOCK_H cell
     int32_t alive;
     int32_t points;        // 10 * kind; doubled while BOOST runs
     int32_t kind;          // 0 empty, 1..7 colour and value class, 7 the hard block
@@ -65,8 +123,8 @@ struct Player {
     int32_t level;             // 1..10
     int32_t start_requested;   // SPACE on the title screen; the next READY tick starts the game
     int32_t multi_timer;       // ticks of cooldown left; a skill is ready at 0
-    int32_t net_timer;         // the net stands while above 2900
-    int32_t slow_timer;        // the balls are slow while above 400
+    int32_t net_timer;         // the net stands while above NET_COOLDOWN - NET_TICKS
+    int32_t slow_timer;        // the balls are slow while above SLOW_COOLDOWN - SLOW_TICKS
     int32_t boost_timer;       // points count double while above 0
 };
 static_assert(sizeof(Player) == 8 * 4, "flat record of 32-bit fields");
@@ -90,10 +148,10 @@ void set_live(Line* lines, int32_t live);    // raise or lower the four net line
 // player.cpp
 void ini_player(Player* player);
 void update_multi_skill(Player* player);
-void update_net_skill(Player* player, Line* lines);               // lowers the net at 2900
-void update_slow_skill(Player* player, Ball* balls, int count);   // restores the speed at 400
+void update_net_skill(Player* player, Line* lines);               // lowers the net after NET_TICKS
+void update_slow_skill(Player* player, Ball* balls, int count);   // restores the speed after SLOW_TICKS
 void update_boost_skill(Player* player);
 void new_game(Player* player, Ball* balls, Line* lines, Paddle* paddles,
-              int ball_count, int paddle_count);                  // serves at 1.5, score 0, 3 lives
+              int ball_count, int paddle_count);                  // serves at NEW_GAME_SPEED, score 0, 3 lives
 void init_board(Player* player, Ball* balls, Line* lines, Paddle* paddles,
                 int ball_count, int paddle_count, float speed);   // fresh serve on the same blocks

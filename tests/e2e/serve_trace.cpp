@@ -6,17 +6,21 @@
 
 #include <allegro5/keycodes.h>
 
-#include "audio/audio.h"
 #include "shell/game.h"
 
 namespace {
-int block_hits;
+
+// Hits the standing blocks can still take: every block hit takes one.
+int hits_left(const Game& g)
+{
+    int hits = 0;
+    for (const Block& b : g.blocks) {
+        hits += b.alive ? b.hits : 0;
+    }
+    return hits;
 }
 
-// The cues are only counted here.
-void ply_sound(int32_t cue) { block_hits += cue == SOUND_BLOCK; }
-int32_t song_playing() { return 1; }
-void stop_song() {}
+}  // namespace
 
 int main()
 {
@@ -26,11 +30,12 @@ int main()
     key_down(g, ALLEGRO_KEY_SPACE);
     tick(g);
     key_down(g, ALLEGRO_KEY_SPACE);
+    const int untouched = hits_left(g);
     int first_hit = -1;
     for (int t = 1; t <= 60 * 60; t++) {
         tick(g);
         update_rates(g);
-        if (first_hit < 0 && block_hits > 0) {
+        if (first_hit < 0 && hits_left(g) < untouched) {
             first_hit = t;
         }
         if (g.state == BALL_LOST) {
