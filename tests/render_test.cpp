@@ -9,23 +9,24 @@
 #include <allegro5/allegro_ttf.h>
 
 #include "levels/levels.h"
+#include "render/paint_allegro.h"
 #include "render/render.h"
 #include "shell/frame.h"
 #include "shell/game.h"
 
 namespace {
 
-struct Rgb {
+struct Pixel {
     int r, g, b;
-    bool operator==(const Rgb&) const = default;
+    bool operator==(const Pixel&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Rgb& c)
+std::ostream& operator<<(std::ostream& os, const Pixel& c)
 {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-const Rgb C_BLACK{0, 0, 0}, C_WHITE{255, 255, 255}, C_DARK_RED{64, 0, 0}, C_RED{136, 0, 21},
+const Pixel C_BLACK{0, 0, 0}, C_WHITE{255, 255, 255}, C_DARK_RED{64, 0, 0}, C_RED{136, 0, 21},
     C_LIGHT_RED{255, 106, 111}, C_GREEN{34, 177, 76}, C_ORANGE{255, 127, 39},
     C_YELLOW{255, 242, 0}, C_GREY{85, 85, 85}, C_BROWN{185, 122, 87};
 
@@ -63,7 +64,7 @@ protected:
     void draw()
     {
         al_set_target_bitmap(canvas);
-        al_clear_to_color(background_colour(g.state));
+        paint_clear(background_colour(g.state));
         draw_frame(g);
     }
 
@@ -76,7 +77,7 @@ protected:
         update_positions(g.paddles, NUM_PADDLES);
     }
 
-    static Rgb at(int x, int y)
+    static Pixel at(int x, int y)
     {
         unsigned char r, gr, b;
         al_unmap_rgb(al_get_pixel(canvas, x, y), &r, &gr, &b);
@@ -84,12 +85,12 @@ protected:
     }
 
     // Pixels of a colour in [x0, x1) x [y0, y1); text is anti-aliased, so near enough counts.
-    static int count(Rgb c, int x0, int y0, int x1, int y1, int tolerance = 0)
+    static int count(Pixel c, int x0, int y0, int x1, int y1, int tolerance = 0)
     {
         int n = 0;
         for (int y = y0; y < y1; y++) {
             for (int x = x0; x < x1; x++) {
-                const Rgb p = at(x, y);
+                const Pixel p = at(x, y);
                 n += std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
                      std::abs(p.b - c.b) <= tolerance;
             }
@@ -98,7 +99,7 @@ protected:
     }
 
     // Width of the box around the pixels of a colour in [x0, x1) x [y0, y1).
-    static int spread(Rgb c, int x0, int y0, int x1, int y1)
+    static int spread(Pixel c, int x0, int y0, int x1, int y1)
     {
         int lo = x1, hi = x0 - 1;
         for (int y = y0; y < y1; y++) {
@@ -127,14 +128,14 @@ TEST_F(Drawing, RoundsHalfUpAndTruncatesNegatives)
 
 TEST_F(Drawing, BackgroundsByState)
 {
-    struct Case { GameState state; Rgb colour; } cases[] = {
+    struct Case { GameState state; Pixel colour; } cases[] = {
         {MENU, {112, 146, 190}}, {GAME_OVER, {195, 195, 195}}, {READY, C_BLACK},
         {PLAYING, C_BLACK},      {BALL_LOST, C_BLACK},         {ESCAPED, C_BLACK},
     };
+    al_set_target_bitmap(canvas);
     for (const Case& c : cases) {
-        unsigned char r, gr, b;
-        al_unmap_rgb(background_colour(c.state), &r, &gr, &b);
-        EXPECT_EQ((Rgb{r, gr, b}), c.colour) << c.state;
+        paint_clear(background_colour(c.state));
+        EXPECT_EQ(at(400, 300), c.colour) << c.state;
     }
 }
 
@@ -142,7 +143,7 @@ TEST_F(Drawing, MenuShowsTheTitleControlsAndHiScore)
 {
     g.hi_score = 0;
     draw();
-    const Rgb menu_blue{112, 146, 190};
+    const Pixel menu_blue{112, 146, 190};
     EXPECT_EQ(at(20, 400), menu_blue);
     EXPECT_GT(count(C_BLACK, 200, 50, 600, 140), 1000);  // the title
     EXPECT_GT(count(C_GREY, 200, 50, 610, 150), 200);    // its shadow, 3 px right and 5 down
@@ -162,7 +163,7 @@ TEST_F(Drawing, GameOverShowsNoScore)
     g.state = GAME_OVER;
     g.player.score = 4321;
     draw();
-    EXPECT_EQ(at(20, 400), (Rgb{195, 195, 195}));
+    EXPECT_EQ(at(20, 400), (Pixel{195, 195, 195}));
     EXPECT_GT(count(C_BLACK, 200, 100, 600, 190), 1000);
     EXPECT_GT(count(C_BLACK, 150, 530, 650, 575), 500);
     EXPECT_EQ(count(C_WHITE, 0, 0, 800, 600), 0);
@@ -171,7 +172,7 @@ TEST_F(Drawing, GameOverShowsNoScore)
 
 TEST_F(Drawing, BlocksFillTheirCellsInTheirKindsColours)
 {
-    const Rgb fill[8] = {C_BLACK, C_DARK_RED, C_RED, C_LIGHT_RED, C_ORANGE, C_YELLOW, C_GREEN, C_GREY};
+    const Pixel fill[8] = {C_BLACK, C_DARK_RED, C_RED, C_LIGHT_RED, C_ORANGE, C_YELLOW, C_GREEN, C_GREY};
     for (int level : {1, 3, 5}) {
         SCOPED_TRACE(level);
         serve(level);
@@ -330,8 +331,8 @@ TEST_F(Drawing, TextsReadAsWords)
 
     // Regression: the segment V read as "|/". A V's lowest ink sits in its middle.
     al_set_target_bitmap(canvas);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    al_draw_text(FONT72, WHITE, 100, 100, ALLEGRO_ALIGN_LEFT, "V");
+    paint_clear(BLACK);
+    paint_text(TEXT_LARGE, WHITE, 100, 100, ALIGN_LEFT, "V");
     al_get_text_dimensions(FONT72, "V", &bx, &by, &bw, &bh);
     const int bottom = 100 + by + bh - 3;
     int lo = 1000, hi = -1;

@@ -1,26 +1,12 @@
-// render.h — the palette, the fonts, the text screens and the drawing of the
-// world. Every draw_ function draws onto Allegro's current target bitmap (the
-// display's back buffer in the game) and keeps nothing between frames.
+// render.h — the title and game-over screens, the heads-up display, the escape
+// box, the rim and the world, drawn through the primitives of paint.h. Nothing
+// here knows the platform, and nothing is kept between frames.
 #pragma once
 
-#include <allegro5/allegro.h>
-#include <allegro5/allegro_font.h>
-
+#include "render/paint.h"
 #include "world/world.h"
 
-// Made once at start-up by ini_allegro_colors, read-only afterwards.
-extern ALLEGRO_COLOR BLACK, WHITE, DARK_RED, RED, LIGHT_RED, GREEN, ORANGE, YELLOW, GREY, BROWN;
-// Loaded once by ini_allegro_fonts from "digital.ttf" in the working directory.
-extern ALLEGRO_FONT *FONT18, *FONT36, *FONT72;
-
-// The font file every text is drawn with, relative to the working directory.
-constexpr const char* FONT_FILE = "digital.ttf";
-
 // screens.cpp
-int ini_allegro_addon();   // primitives, font, TTF and image add-ons; 1 when all started
-void ini_allegro_colors();
-int ini_allegro_fonts();   // 1 when all three sizes loaded
-void destroy_fonts();      // for programs that load the fonts more than once (tests)
 int rd(float x);           // to a whole pixel: x + 0.5 truncated toward zero
 void draw_menu(int hi_score);
 void draw_gameover();

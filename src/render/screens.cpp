@@ -1,15 +1,24 @@
-// screens.cpp — palette, fonts, the title and game-over screens, the heads-up
+// screens.cpp — the palette, the title and game-over screens, the heads-up
 // display, the escape box and the rim.
+#include <cstdio>
 #include <initializer_list>
-
-#include <allegro5/allegro_image.h>
-#include <allegro5/allegro_primitives.h>
-#include <allegro5/allegro_ttf.h>
 
 #include "render/render.h"
 
-ALLEGRO_COLOR BLACK, WHITE, DARK_RED, RED, LIGHT_RED, GREEN, ORANGE, YELLOW, GREY, BROWN;
-ALLEGRO_FONT *FONT18, *FONT36, *FONT72;
+const Rgb PALETTE[NUM_COLOURS] = {
+    {0, 0, 0},        // BLACK
+    {255, 255, 255},  // WHITE
+    {64, 0, 0},       // DARK_RED
+    {136, 0, 21},     // RED
+    {255, 106, 111},  // LIGHT_RED
+    {34, 177, 76},    // GREEN
+    {255, 127, 39},   // ORANGE
+    {255, 242, 0},    // YELLOW
+    {85, 85, 85},     // GREY
+    {185, 122, 87},   // BROWN
+    {112, 146, 190},  // MENU_BLUE
+    {195, 195, 195},  // GAME_OVER_GREY
+};
 
 namespace {
 
@@ -35,52 +44,19 @@ const SkillLabel SKILL_LABELS[] = {
 // A big title with its grey drop shadow 3 px right and 5 px down.
 void draw_title(const char* text, float y)
 {
-    al_draw_text(FONT72, GREY, MIDDLE_X + 3, y + 5, ALLEGRO_ALIGN_CENTRE, text);
-    al_draw_text(FONT72, BLACK, MIDDLE_X, y, ALLEGRO_ALIGN_CENTRE, text);
+    paint_text(TEXT_LARGE, GREY, MIDDLE_X + 3, y + 5, ALIGN_CENTRE, text);
+    paint_text(TEXT_LARGE, BLACK, MIDDLE_X, y, ALIGN_CENTRE, text);
+}
+
+// A heads-up text with a number in it.
+void draw_number(Colour colour, float x, float y, TextAlign align, const char* label, int value)
+{
+    char text[48];
+    snprintf(text, sizeof text, "%s%i", label, value);
+    paint_text(TEXT_MEDIUM, colour, x, y, align, text);
 }
 
 }  // namespace
-
-int ini_allegro_addon()
-{
-    const bool primitives = al_init_primitives_addon();
-    const bool font = al_init_font_addon();
-    const bool ttf = al_init_ttf_addon();
-    const bool image = al_init_image_addon();
-    return primitives && font && ttf && image;
-}
-
-void ini_allegro_colors()
-{
-    BLACK = al_map_rgb(0, 0, 0);
-    WHITE = al_map_rgb(255, 255, 255);
-    DARK_RED = al_map_rgb(64, 0, 0);
-    RED = al_map_rgb(136, 0, 21);
-    LIGHT_RED = al_map_rgb(255, 106, 111);
-    GREEN = al_map_rgb(34, 177, 76);
-    ORANGE = al_map_rgb(255, 127, 39);
-    YELLOW = al_map_rgb(255, 242, 0);
-    GREY = al_map_rgb(85, 85, 85);
-    BROWN = al_map_rgb(185, 122, 87);
-}
-
-int ini_allegro_fonts()
-{
-    FONT18 = al_load_font(FONT_FILE, 18, 0);
-    FONT36 = al_load_font(FONT_FILE, 36, 0);
-    FONT72 = al_load_font(FONT_FILE, 72, 0);
-    return FONT18 && FONT36 && FONT72;
-}
-
-void destroy_fonts()
-{
-    for (ALLEGRO_FONT** font : {&FONT18, &FONT36, &FONT72}) {
-        if (*font) {
-            al_destroy_font(*font);
-            *font = nullptr;
-        }
-    }
-}
 
 int rd(float x)
 {
@@ -90,47 +66,47 @@ int rd(float x)
 void draw_menu(int hi_score)
 {
     draw_title("GLIMMORA", 50);
-    al_draw_text(FONT36, BLACK, MIDDLE_X, 150, ALLEGRO_ALIGN_CENTRE, "LEFT ARROW: MOVE PADDLE LEFT");
-    al_draw_text(FONT36, BLACK, MIDDLE_X, 190, ALLEGRO_ALIGN_CENTRE, "RIGHT ARROW: MOVE PADDLE RIGHT");
-    al_draw_text(FONT36, BLACK, MIDDLE_X, 230, ALLEGRO_ALIGN_CENTRE, "UP/DOWN ARROW: TILTS THE PADDLE");
-    al_draw_textf(FONT36, WHITE, MIDDLE_X, 300, ALLEGRO_ALIGN_CENTRE, "HI SCORE: %i", hi_score);
-    al_draw_text(FONT36, BLACK, MIDDLE_X, 530, ALLEGRO_ALIGN_CENTRE, "PRESS SPACE TO PLAY");
+    paint_text(TEXT_MEDIUM, BLACK, MIDDLE_X, 150, ALIGN_CENTRE, "LEFT ARROW: MOVE PADDLE LEFT");
+    paint_text(TEXT_MEDIUM, BLACK, MIDDLE_X, 190, ALIGN_CENTRE, "RIGHT ARROW: MOVE PADDLE RIGHT");
+    paint_text(TEXT_MEDIUM, BLACK, MIDDLE_X, 230, ALIGN_CENTRE, "UP/DOWN ARROW: TILTS THE PADDLE");
+    draw_number(WHITE, MIDDLE_X, 300, ALIGN_CENTRE, "HI SCORE: ", hi_score);
+    paint_text(TEXT_MEDIUM, BLACK, MIDDLE_X, 530, ALIGN_CENTRE, "PRESS SPACE TO PLAY");
 }
 
 void draw_gameover()
 {
     draw_title("GAME OVER", 100);
-    al_draw_text(FONT36, BLACK, MIDDLE_X, 530, ALLEGRO_ALIGN_CENTRE, "PRESS SPACE TO CONTINUE");
+    paint_text(TEXT_MEDIUM, BLACK, MIDDLE_X, 530, ALIGN_CENTRE, "PRESS SPACE TO CONTINUE");
 }
 
 void draw_player_stats(const Player* player)
 {
     const float y = -BAND_TEXT_RAISE;
-    al_draw_textf(FONT36, WHITE, 5, y, ALLEGRO_ALIGN_LEFT, "SCORE: %i", player->score);
-    al_draw_textf(FONT36, WHITE, MIDDLE_X, y, ALLEGRO_ALIGN_CENTRE, "LIVES: %i", player->lives);
-    al_draw_textf(FONT36, WHITE, 661, y, ALLEGRO_ALIGN_LEFT, "LEVEL: %i", player->level);
+    draw_number(WHITE, 5, y, ALIGN_LEFT, "SCORE: ", player->score);
+    draw_number(WHITE, MIDDLE_X, y, ALIGN_CENTRE, "LIVES: ", player->lives);
+    draw_number(WHITE, 661, y, ALIGN_LEFT, "LEVEL: ", player->level);
 }
 
 void draw_player_skills(const Player* player)
 {
     for (const SkillLabel& label : SKILL_LABELS) {
-        const ALLEGRO_COLOR colour = player->*label.timer != 0 ? GREY : WHITE;
-        al_draw_text(FONT36, colour, label.x, BOTTOM_BAND_TOP - BAND_TEXT_RAISE, ALLEGRO_ALIGN_LEFT, label.text);
+        const Colour colour = player->*label.timer != 0 ? GREY : WHITE;
+        paint_text(TEXT_MEDIUM, colour, label.x, BOTTOM_BAND_TOP - BAND_TEXT_RAISE, ALIGN_LEFT, label.text);
     }
 }
 
 void draw_escape()
 {
-    al_draw_rectangle(ESCAPE_LEFT, ESCAPE_TOP, ESCAPE_RIGHT, ESCAPE_BOTTOM, WHITE, 1.0f);
-    al_draw_text(FONT18, GREEN, MIDDLE_X, ESCAPE_TOP - 3, ALLEGRO_ALIGN_CENTRE, "ESCAPE");
+    paint_rectangle(ESCAPE_LEFT, ESCAPE_TOP, ESCAPE_RIGHT, ESCAPE_BOTTOM, WHITE, 1.0f);
+    paint_text(TEXT_SMALL, GREEN, MIDDLE_X, ESCAPE_TOP - 3, ALIGN_CENTRE, "ESCAPE");
 }
 
 void draw_rim()
 {
-    al_draw_filled_rectangle(0, 0, SCREEN_W, TOP_BAND_BOTTOM, RED);
-    al_draw_filled_rectangle(0, BOTTOM_BAND_TOP, SCREEN_W, SCREEN_H, RED);
+    paint_filled_rectangle(0, 0, SCREEN_W, TOP_BAND_BOTTOM, RED);
+    paint_filled_rectangle(0, BOTTOM_BAND_TOP, SCREEN_W, SCREEN_H, RED);
     // The top line stands one pixel in, so that it shows.
     for (float y : {1.0f, float(TOP_BAND_BOTTOM), float(BOTTOM_BAND_TOP), SCREEN_H}) {
-        al_draw_line(0, y, SCREEN_W, y, WHITE, 1.0f);
+        paint_line(0, y, SCREEN_W, y, WHITE, 1.0f);
     }
 }

@@ -29,11 +29,11 @@ void draw_frame(const Game& g)
     }
 }
 
-ALLEGRO_COLOR background_colour(GameState state)
+Colour background_colour(GameState state)
 {
     switch (state) {
-    case MENU: return al_map_rgb(112, 146, 190);
-    case GAME_OVER: return al_map_rgb(195, 195, 195);
-    default: return al_map_rgb(0, 0, 0);
+    case MENU: return MENU_BLUE;
+    case GAME_OVER: return GAME_OVER_GREY;
+    default: return BLACK;
     }
 }

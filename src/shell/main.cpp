@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "audio/audio.h"
-#include "render/render.h"
+#include "render/paint_allegro.h"
 #include "shell/frame.h"
 #include "shell/game.h"
 #include "shell/window_icon.h"
@@ -95,7 +95,7 @@ void run_loop(Game& g, ALLEGRO_EVENT_QUEUE* queue)
             redraw = 0;
             draw_frame(g);
             al_flip_display();
-            al_clear_to_color(background_colour(g.state));
+            paint_clear(background_colour(g.state));
         }
     }
 }
