@@ -1,6 +1,7 @@
-# What the scripts at the top (run.sh, test.sh, deb.sh) end in, once they have
-# installed make itself: `make run` builds and starts the game, `make test`
-# builds and runs every test, `make deb` builds the Debian package. Each
+# What the scripts at the top (run.sh, test.sh, deb.sh, web.sh) end in, once
+# they have installed make itself: `make run` builds and starts the game,
+# `make test` builds and runs every test, `make deb` builds the Debian package,
+# `make web` the browser version's site and `make web-serve` serves it. Each
 # installs missing Debian packages first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -9,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test deb sounds bench clean
+.PHONY: run test deb web web-serve bench clean
 
 run:
 	./scripts/install-deps.sh game
@@ -31,6 +32,13 @@ deb:
 	./scripts/install-deps.sh deb
 	./scripts/make-deb.sh $(BUILD)/deb
 
+web:
+	./scripts/install-deps.sh web
+	./scripts/make-web.sh $(BUILD)-web
+
+web-serve: web
+	./scripts/serve-web.sh $(BUILD)-web/site
+
 bench:
 	./scripts/install-deps.sh test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -38,4 +46,4 @@ bench:
 	./scripts/bench.sh $(BUILD)/run
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web

@@ -3,6 +3,7 @@
 #   install-deps.sh game    what building and playing need
 #   install-deps.sh test    that, plus what the tests need (X server, key sender, screenshots)
 #   install-deps.sh deb     that, plus Debian's packaging tools and lintian
+#   install-deps.sh web     that of game, plus emscripten for the browser version
 #   install-deps.sh sounds  that, plus sox to synthesize the sound files
 set -euo pipefail
 
@@ -10,15 +11,18 @@ game=(g++ make cmake pkg-config fonts-dseg python3 python3-fonttools librsvg2-bi
       liballegro5-dev liballegro-ttf5-dev liballegro-image5-dev
       liballegro-audio5-dev liballegro-acodec5-dev libx11-dev)
 deb=(build-essential debhelper dpkg-dev fakeroot lintian libgtest-dev appstream)
-test=(libgtest-dev xvfb xdotool imagemagick libx11-dev x11-utils man-db file "${deb[@]}")
+web=(emscripten)
+test=(libgtest-dev xvfb xdotool imagemagick libx11-dev x11-utils man-db file "${deb[@]}"
+      "${web[@]}" chromium chromium-driver python3-selenium)
 sounds=(sox libsox-fmt-base)
 
 case "${1:-game}" in
   game) wanted=("${game[@]}") ;;
   test) wanted=("${game[@]}" "${test[@]}") ;;
   deb) wanted=("${game[@]}" "${deb[@]}") ;;
+  web) wanted=("${game[@]}" "${web[@]}") ;;
   sounds) wanted=("${game[@]}" "${sounds[@]}") ;;
-  *) echo "usage: $0 [game|test|deb|sounds]" >&2; exit 2 ;;
+  *) echo "usage: $0 [game|test|deb|web|sounds]" >&2; exit 2 ;;
 esac
 
 missing=()

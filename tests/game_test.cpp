@@ -565,3 +565,17 @@ TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
         ASSERT_LE(int(g.state), int(GAME_OVER));
     }
 }
+
+TEST_F(GameTest, StateHashSeesEveryBitOfTheRecord)
+{
+    Game other;
+    ini_game(other);
+    ini_world(other);
+    EXPECT_EQ(hash_game(g), hash_game(other));
+    other.balls[3].dir_len = std::nextafter(other.balls[3].dir_len, 1.0f);  // one ulp
+    EXPECT_NE(hash_game(g), hash_game(other));
+    other = g;
+    other.game_speed = -0.0f;  // equal as floats, not as bits
+    g.game_speed = 0.0f;
+    EXPECT_NE(hash_game(g), hash_game(other));
+}

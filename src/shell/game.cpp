@@ -1,6 +1,8 @@
 // game.cpp — the six game states, their ticks, the keys and the skills.
 #include "shell/game.h"
 
+#include <cstddef>
+
 #include <allegro5/keycodes.h>
 
 #include "audio/audio.h"
@@ -253,4 +255,14 @@ void update_rates(Game& g)
     if (!held[HELD_LEFT] && !held[HELD_RIGHT]) {
         g.move_rate = 0.0f;
     }
+}
+
+uint64_t hash_game(const Game& g)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&g);
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < sizeof g; i++) {
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+    return hash;
 }

@@ -38,6 +38,12 @@ struct Game {
     float game_speed;      // serve speed of new boards: 1.5, +0.5 per round of ten levels, up to 4.0
 };
 
+// Every field is 32 bits wide, so the record has no padding and its bytes are its state.
+static_assert(sizeof(Game) == NUM_BALLS * sizeof(Ball) + NUM_PADDLES * sizeof(Paddle) +
+                                  NUM_LINES * sizeof(Line) + NUM_BLOCKS * sizeof(Block) +
+                                  sizeof(Player) + 12 * 4,
+              "the game record has no padding");
+
 // Start values of the loop variables, on the menu; the world zero-filled.
 void ini_game(Game& g);
 // The world of a fresh program: serve, player, paddles, arena lines, hidden blocks.
@@ -51,3 +57,6 @@ void key_up(Game& g, int keycode);
 void release_held_keys(Game& g);
 // Held keys to tilt_rate and move_rate; run after every event.
 void update_rates(Game& g);
+// A 64-bit FNV-1a hash of the whole record, byte by byte: equal hashes on two
+// builds (desktop, browser) mean the same game to the bit.
+uint64_t hash_game(const Game& g);

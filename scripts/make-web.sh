@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the browser version with Debian's emscripten into a static site.
+#   make-web.sh [BUILD_DIR, default build-web]   the site lands in BUILD_DIR/site
+set -euo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$src/build-web}
+# emcc runs its JavaScript tools on node; Debian's node modules (acorn and
+# the like) are found only through NODE_PATH when another node is first.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+mkdir -p "$build"
+emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DGLIMMORA_TESTS=OFF >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j "$(nproc)"
+echo "the site: $build/site"

@@ -1,0 +1,134 @@
+// web_main.cpp — the game in the browser: one Game record, run by the page
+// through the same four operations as the desktop's event loop.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <allegro5/keycodes.h>
+#include <emscripten.h>
+
+#include "audio/sound_bank.h"
+#include "shell/frame.h"
+#include "shell/game.h"
+#include "shell/key_script.h"
+#include "web/web.h"
+
+namespace {
+
+Game game;
+// The desktop clears the picture after showing it, to the colour of the state
+// it is in then; the canvas is cleared to that colour before the next frame.
+Colour background = BLACK;
+bool drawn_before = false;
+
+struct KeyName {
+    const char* code;
+    int key;
+};
+
+// The keys the game takes, by KeyboardEvent.code: the main-row digits, not the keypad's.
+const KeyName KEYS[] = {
+    {"ArrowLeft", ALLEGRO_KEY_LEFT}, {"ArrowRight", ALLEGRO_KEY_RIGHT}, {"ArrowUp", ALLEGRO_KEY_UP},
+    {"ArrowDown", ALLEGRO_KEY_DOWN}, {"Space", ALLEGRO_KEY_SPACE},      {"Escape", ALLEGRO_KEY_ESCAPE},
+    {"Digit1", ALLEGRO_KEY_1},       {"Digit2", ALLEGRO_KEY_2},         {"Digit3", ALLEGRO_KEY_3},
+    {"Digit4", ALLEGRO_KEY_4},
+};
+
+std::string hex(uint64_t value)
+{
+    char text[17];
+    snprintf(text, sizeof text, "%016llx", (unsigned long long)value);
+    return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_start()
+{
+    ini_game(game);
+    ini_world(game);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_key(const char* code)
+{
+    for (const KeyName& k : KEYS) {
+        if (strcmp(k.code, code) == 0) {
+            return k.key;
+        }
+    }
+    return -1;
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key_down(int key)
+{
+    key_down(game, key);
+    update_rates(game);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key_up(int key)
+{
+    key_up(game, key);
+    update_rates(game);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_focus_lost()
+{
+    release_held_keys(game);
+    update_rates(game);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_tick()
+{
+    tick(game);
+    update_rates(game);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_frame()
+{
+    if (drawn_before) {
+        paint_clear(background);
+    }
+    draw_frame(game);
+    background = background_colour(game.state);
+    drawn_before = true;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_done()
+{
+    return game.done;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_sample_count()
+{
+    return NUM_SAMPLES;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_sample_file(int sample)
+{
+    return sample >= 0 && sample < NUM_SAMPLES ? SAMPLE_FILES[sample] : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_state_hash()
+{
+    static std::string text;
+    text = hex(hash_game(game));
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_replay(uint32_t seed, int ticks)
+{
+    static std::string lines;
+    lines.clear();
+    lines.reserve(size_t(ticks) * 17);
+    auto replayed = std::make_unique<Game>();  // the live game is left alone
+    mute_sound(true);
+    play_key_script(*replayed, seed, ticks, [](int, uint64_t hash, void*) { lines += hex(hash) + "\n"; },
+                    nullptr);
+    mute_sound(false);
+    return lines.c_str();
+}
+
+}  // extern "C"

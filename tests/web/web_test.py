@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""The browser version in headless Chromium, as a player meets it.
+
+    web_test.py SITE_DIR STATE_HASHES [SHOTS_DIR]
+
+Serves SITE_DIR on a loopback port, opens the page, presses keys and reads the
+canvas: the title screen, level 1's blocks after SPACE, the ball still until
+the second SPACE and moving after it, no scrolling on the game's keys, and the
+page's word after ESCAPE. Then the determinism check: the seeded key script
+played by the WebAssembly core inside the page and by the desktop build's core
+(STATE_HASHES) gives the same hash of the whole game after every tick.
+"""
+import functools
+import hashlib
+import http.server
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+MENU_BLUE = (112, 146, 190)
+BLACK = (0, 0, 0)
+DARK_RED = (64, 0, 0)
+LIGHT_RED = (255, 106, 111)
+SEEDS = (1, 7, 2026)
+TICKS = 30000
+
+checks = {"passed": 0, "failed": 0}
+
+
+def check(what, ok, detail=""):
+    checks["passed" if ok else "failed"] += 1
+    print(("ok: " if ok else "FAILED: ") + what + ("" if ok or not detail else f"\n  {detail}"), flush=True)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--window-size=1000,800", f"--user-data-dir={profile}"):
+        options.add_argument(flag)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def pixel(driver, x, y):
+    return tuple(driver.execute_script(
+        "const d = document.getElementById('game').getContext('2d').getImageData(arguments[0], arguments[1], 1, 1).data;"
+        "return [d[0], d[1], d[2]];", x, y))
+
+
+def picture(driver):
+    """A digest of the whole canvas."""
+    data = driver.execute_script(
+        "return Array.from(document.getElementById('game').getContext('2d').getImageData(0, 0, 800, 600).data"
+        ".filter((_, i) => i % 4 !== 3)).join(',');")
+    return hashlib.sha256(data.encode()).hexdigest()
+
+
+def wait_for(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return condition()
+
+
+def press(driver, key):
+    ActionChains(driver).send_keys(key).perform()
+
+
+def main(site, state_hashes, shots=None):
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    with tempfile.TemporaryDirectory() as profile:
+        driver = browser(profile)
+        try:
+            driver.get(url)
+            title = wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 20)
+            check("the title screen is drawn on its blue background", title, f"pixel {pixel(driver, 20, 400)}")
+            if shots:
+                driver.save_screenshot(f"{shots}/web-menu.png")
+            first = driver.execute_script("return window.glimmoraFirstFrameAt;")
+            print(f"  first frame {first:.0f} ms after the page was opened" if first else "  no first frame")
+            check("the title is drawn in the game's font, in black",
+                  driver.execute_script(
+                      "const d = document.getElementById('game').getContext('2d').getImageData(200, 50, 400, 90).data;"
+                      "let n = 0; for (let i = 0; i < d.length; i += 4) n += d[i] + d[i+1] + d[i+2] === 0; return n;")
+                  > 1000)
+
+            press(driver, Keys.SPACE)
+            served = wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5)
+            check("after SPACE level 1's dark red block stands in its cell", served, f"pixel {pixel(driver, 272, 209)}")
+            check("level 1's light red blocks stand in their cells", pixel(driver, 336, 261) == LIGHT_RED,
+                  f"pixel {pixel(driver, 336, 261)}")
+            check("the board is on black", pixel(driver, 250, 450) == BLACK, f"pixel {pixel(driver, 250, 450)}")
+            before = picture(driver)
+            time.sleep(0.4)
+            check("the ball waits until the second SPACE", picture(driver) == before)
+
+            press(driver, Keys.SPACE)
+            time.sleep(0.3)
+            if shots:
+                driver.save_screenshot(f"{shots}/web-board.png")
+            one = picture(driver)
+            time.sleep(0.3)
+            check("after the second SPACE the ball moves", picture(driver) != one)
+
+            prevented = driver.execute_script(
+                "const down = new KeyboardEvent('keydown', {code: 'ArrowDown', cancelable: true});"
+                "window.dispatchEvent(down);"
+                "const up = new KeyboardEvent('keyup', {code: 'ArrowDown', cancelable: true});"
+                "window.dispatchEvent(up);"
+                "const other = new KeyboardEvent('keydown', {code: 'KeyQ', cancelable: true});"
+                "window.dispatchEvent(other);"
+                "return [down.defaultPrevented, up.defaultPrevented, other.defaultPrevented];")
+            check("the game's keys do not scroll the page; other keys are left alone",
+                  prevented == [True, True, False], f"{prevented}")
+
+            for seed in SEEDS:
+                start = time.monotonic()
+                page = driver.execute_script(
+                    "return glimmora.UTF8ToString(glimmora._web_replay(arguments[0], arguments[1]));", seed, TICKS)
+                spent = time.monotonic() - start
+                native = subprocess.run([state_hashes, str(seed), str(TICKS)], check=True, capture_output=True,
+                                        text=True).stdout
+                page_lines, native_lines = page.splitlines(), native.splitlines()
+                differ = next((i for i, (a, b) in enumerate(zip(page_lines, native_lines)) if a != b), None)
+                check(f"seed {seed}: the page's core and the desktop core agree at every one of {TICKS} ticks",
+                      len(page_lines) == TICKS and page_lines == native_lines,
+                      f"first difference at tick {differ}" if differ is not None else
+                      f"{len(page_lines)} lines from the page, {len(native_lines)} from the desktop")
+                print(f"  {TICKS} ticks replayed in the page in {spent:.2f} s (with the transfer)")
+
+            press(driver, Keys.ESCAPE)
+            ended = wait_for(lambda: driver.execute_script(
+                "return document.getElementById('message').style.display === 'flex' &&"
+                "document.getElementById('message').textContent.includes('The game has ended');"), 5)
+            check("ESCAPE ends the game and the page says so, and how to start again", ended)
+            after = picture(driver)
+            time.sleep(0.3)
+            check("once ended, nothing moves", picture(driver) == after)
+            logs = [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
+            check("the page logs no error", not logs, "; ".join(logs))
+        finally:
+            driver.quit()
+            server.shutdown()
+    print(f"{checks['passed']} passed, {checks['failed']} failed")
+    return 1 if checks["failed"] else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (3, 4):
+        raise SystemExit(__doc__)
+    sys.exit(main(*sys.argv[1:]))
