@@ -175,6 +175,7 @@ async function main() {
     if (ticks === MAX_TICKS_PER_FRAME) {
       backlog = 0;
     }
+    window.glimmoraTicks = (window.glimmoraTicks || 0) + ticks;  // for the page's own checks
     if (ticks > 0) {
       game._web_frame();
       if (window.glimmoraFirstFrameAt === undefined) {

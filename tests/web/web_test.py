@@ -124,6 +124,31 @@ def main(site, state_hashes, shots=None):
             time.sleep(0.3)
             check("after the second SPACE the ball moves", picture(driver) != one)
 
+            ticks = lambda: driver.execute_script("return window.glimmoraTicks;")
+            start, began = ticks(), time.monotonic()
+            time.sleep(2)
+            rate = (ticks() - start) / (time.monotonic() - began)
+            check("the game runs at 60 ticks a second", 55 <= rate <= 65, f"{rate:.1f} ticks a second")
+
+            # Another tab in front hides the page: no ticks meanwhile, and none made up after.
+            game_tab = driver.current_window_handle
+            hidden_from, hidden_at = ticks(), time.monotonic()
+            driver.switch_to.new_window("tab")
+            time.sleep(2)
+            driver.close()
+            driver.switch_to.window(game_tab)
+            back = ticks()
+            away = time.monotonic() - hidden_at
+            hidden_ticks = back - hidden_from
+            time.sleep(0.5)
+            after_return = ticks() - back
+            print(f"  {rate:.1f} ticks a second shown; {hidden_ticks} ticks in {away:.1f} s hidden; "
+                  f"{after_return} in the first half second back")
+            check("a hidden page pauses the game", hidden_ticks < 30 * away,
+                  f"{hidden_ticks} ticks in {away:.1f} s away (60 a second when shown)")
+            check("back in front, it goes on without playing the missed time", after_return <= 40,
+                  f"{after_return} ticks in the first half second back")
+
             prevented = driver.execute_script(
                 "const down = new KeyboardEvent('keydown', {code: 'ArrowDown', cancelable: true});"
                 "window.dispatchEvent(down);"
