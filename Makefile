@@ -10,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test deb web web-serve bench clean
+.PHONY: run test deb web web-serve bench bench-web clean
 
 run:
 	./scripts/install-deps.sh game
@@ -44,6 +44,10 @@ bench:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target glimmora
 	./scripts/bench.sh $(BUILD)/run
+
+bench-web: web
+	./scripts/install-deps.sh test
+	/usr/bin/python3 ./scripts/bench-web.py $(BUILD)-web/site
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web

@@ -21,6 +21,11 @@ Game game;
 // it is in then; the canvas is cleared to that colour before the next frame.
 Colour background = BLACK;
 bool drawn_before = false;
+// What the canvas shows now: the game it was drawn from and the colour under it.
+// A frame that would draw the same picture again is left out, which keeps an
+// idle title screen from costing the browser a repaint sixty times a second.
+uint64_t drawn_hash = 0;
+Colour drawn_background = BLACK;
 
 struct KeyName {
     const char* code;
@@ -88,10 +93,16 @@ EMSCRIPTEN_KEEPALIVE void web_tick()
 
 EMSCRIPTEN_KEEPALIVE void web_frame()
 {
+    const uint64_t hash = hash_game(game);
+    if (drawn_before && hash == drawn_hash && background == drawn_background) {
+        return;
+    }
     if (drawn_before) {
         paint_clear(background);
     }
     draw_frame(game);
+    drawn_hash = hash;
+    drawn_background = background;
     background = background_colour(game.state);
     drawn_before = true;
 }
