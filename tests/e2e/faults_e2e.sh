@@ -7,20 +7,6 @@ run_dir=$1
 tools=$2
 . "$(dirname "$0")/lib.sh"
 
-# The game's exit within MS milliseconds of now: its status, or 124.
-exit_within() {
-  for _ in $(seq $(($1 / 10))); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      wait "$game_pid"
-      local rc=$?
-      game_pid=""
-      return $rc
-    fi
-    sleep 0.01
-  done
-  return 124
-}
-
 # The game's own lines on stderr, but for the warning that there is no sound
 # device here, are exactly the one given.
 said_only() {
@@ -53,12 +39,16 @@ for entry in "${states[@]}"; do
       sleep 0.3
     fi
   done
+  killed_at=$(date +%s%N)
   kill -KILL "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
-  exit_within 500
+  wait_exit_ms 1000
   rc=$?
-  check "$state: the X server killed, the game exits with status 1 within 0.5 s" test "$rc" -eq 1
+  took=$(( ($(date +%s%N) - killed_at) / 1000000 ))
+  echo "  $state: exit status $rc, $took ms after the kill"
+  check "$state: the X server killed, the game exits with status 1 within 0.5 s" \
+    test "$rc" -eq 1 -a "$took" -le 500
   # Besides the warning that there is no sound device here, one line says why.
   check "$state: it says the display connection was lost, in one line" \
     said_only "glimmora: the display connection was lost"

@@ -85,17 +85,21 @@ differing() {  # differing A B -> how many pixels differ
   compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
 }
 
-wait_exit() {  # wait_exit SECONDS: the game's exit status, or 124 when it did not end
-  for _ in $(seq $(($1 * 20))); do
+wait_exit_ms() {  # wait_exit_ms MS: the game's exit status, or 124 when it did not end in time
+  for _ in $(seq $(($1 / 10))); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
       wait "$game_pid"
       local rc=$?
       game_pid=""
       return $rc
     fi
-    sleep 0.05
+    sleep 0.01
   done
   return 124
+}
+
+wait_exit() {  # wait_exit SECONDS
+  wait_exit_ms $(($1 * 1000))
 }
 
 exits_with() {  # exits_with STATUS SECONDS
