@@ -112,6 +112,13 @@ def main(site, state_hashes, shots=None):
             check("level 1's light red blocks stand in their cells", pixel(driver, 336, 261) == LIGHT_RED,
                   f"pixel {pixel(driver, 336, 261)}")
             check("the board is on black", pixel(driver, 250, 450) == BLACK, f"pixel {pixel(driver, 250, 450)}")
+            decoded = wait_for(lambda: driver.execute_script(
+                "return sound.context !== null && sound.buffers.filter(Boolean).length === 15;"), 10)
+            check("the first key starts Web Audio, and all fifteen sounds decode", decoded,
+                  driver.execute_script("return `${sound.context && sound.context.state}, "
+                                        "${sound.buffers.filter(Boolean).length} decoded`;"))
+            check("the served board plays the looping song",
+                  wait_for(lambda: driver.execute_script("return sound.songPlaying() === 1 && sound.song.loop;"), 5))
             before = picture(driver)
             time.sleep(0.4)
             check("the ball waits until the second SPACE", picture(driver) == before)
@@ -180,6 +187,8 @@ def main(site, state_hashes, shots=None):
                 "return document.getElementById('message').style.display === 'flex' &&"
                 "document.getElementById('message').textContent.includes('The game has ended');"), 5)
             check("ESCAPE ends the game and the page says so, and how to start again", ended)
+            check("and the sound stops", driver.execute_script(
+                "return sound.songPlaying() === 0 && sound.context.state === 'closed';"))
             after = picture(driver)
             time.sleep(0.3)
             check("once ended, nothing moves", picture(driver) == after)
