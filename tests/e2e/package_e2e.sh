@@ -23,6 +23,8 @@ for size in 16 32 48 64 128 256; do
 done
 check "the scalable icon is there" test -s "$root/usr/share/icons/hicolor/scalable/apps/$id.svg"
 check "the desktop entry names the icon" grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop"
+check "the desktop entry starts the launcher by its path" \
+  grep -qx "Exec=/usr/games/glimmora" "$root/usr/share/applications/$id.desktop"
 check "the metainfo is valid, pedantically" \
   appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 check "the man page reads" sh -c "man -l '$root/usr/share/man/man6/glimmora.6.gz' 2>&1 | grep -q 'takes no options'"
