@@ -7,7 +7,7 @@ run_dir=$(cd "${1:-build/run}" && pwd)
 seconds=${2:-10}
 # The end-to-end tests' helpers: a private Xvfb started with a bound ($tmp,
 # $DISPLAY, $xvfb_pid, $game_pid), and everything stopped and removed on exit.
-. "$(dirname "$0")/../tests/e2e/lib.sh"
+. "$(dirname "$0")/../tests/support/e2e_lib.sh"
 set -e
 start_x
 xvfb=$xvfb_pid

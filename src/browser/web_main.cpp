@@ -1,0 +1,145 @@
+// web_main.cpp — browser (emscripten): the game's entry points for the page: one Game record, run by the page
+// through the same four operations as the desktop's event loop.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <emscripten.h>
+
+#include "browser/web.h"
+#include "rules/game.h"
+#include "rules/key_script.h"
+#include "rules/keys.h"
+#include "view/frame.h"
+#include "view/sound_bank.h"
+
+namespace {
+
+Game game;
+// The desktop clears the picture after showing it, to the colour of the state
+// it is in then; the canvas is cleared to that colour before the next frame.
+Colour background = BLACK;
+bool drawn_before = false;
+// What the canvas shows now: the game it was drawn from and the colour under it.
+// A frame that would draw the same picture again is left out, which keeps an
+// idle title screen from costing the browser a repaint sixty times a second.
+uint64_t drawn_hash = 0;
+Colour drawn_background = BLACK;
+
+struct KeyName {
+    const char* code;
+    int key;
+};
+
+// The keys the game takes, by KeyboardEvent.code: the main-row digits, not the keypad's.
+const KeyName KEYS[] = {
+    {"ArrowLeft", KEY_LEFT}, {"ArrowRight", KEY_RIGHT}, {"ArrowUp", KEY_UP},
+    {"ArrowDown", KEY_DOWN}, {"Space", KEY_SPACE},      {"Escape", KEY_ESCAPE},
+    {"Digit1", KEY_1},       {"Digit2", KEY_2},         {"Digit3", KEY_3},
+    {"Digit4", KEY_4},
+};
+
+std::string hex(uint64_t value)
+{
+    char text[17];
+    snprintf(text, sizeof text, "%016llx", (unsigned long long)value);
+    return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_start()
+{
+    ini_game(game);
+    ini_world(game);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_key(const char* code)
+{
+    for (const KeyName& k : KEYS) {
+        if (strcmp(k.code, code) == 0) {
+            return k.key;
+        }
+    }
+    return -1;
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key_down(int key)
+{
+    key_down(game, key);
+    update_rates(game);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key_up(int key)
+{
+    key_up(game, key);
+    update_rates(game);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_focus_lost()
+{
+    release_held_keys(game);
+    update_rates(game);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_tick()
+{
+    tick(game);
+    update_rates(game);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_frame()
+{
+    const uint64_t hash = hash_game(game);
+    if (drawn_before && hash == drawn_hash && background == drawn_background) {
+        return;
+    }
+    if (drawn_before) {
+        paint_clear(background);
+    }
+    draw_frame(game);
+    drawn_hash = hash;
+    drawn_background = background;
+    background = background_colour(game.state);
+    drawn_before = true;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_done()
+{
+    return game.done;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_sample_count()
+{
+    return NUM_SAMPLES;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_sample_file(int sample)
+{
+    return sample >= 0 && sample < NUM_SAMPLES ? SAMPLE_FILES[sample] : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_state_hash()
+{
+    static std::string text;
+    text = hex(hash_game(game));
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_replay(uint32_t seed, int ticks)
+{
+    static std::string lines;
+    lines.clear();
+    lines.reserve(size_t(ticks) * 17);
+    auto replayed = std::make_unique<Game>();  // the live game is left alone
+    mute_sound(true);
+    play_key_script(*replayed, seed, ticks, [](int, uint64_t hash, void*) { lines += hex(hash) + "\n"; },
+                    nullptr);
+    mute_sound(false);
+    return lines.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,38 @@
+// display_lost.cpp — desktop (Xlib): the I/O-error handler for a lost X server.
+#include "desktop/display_lost.h"
+
+#include <atomic>
+#include <csignal>
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+namespace {
+
+// Xlib calls this from whichever thread finds the X server gone. Its default
+// handler calls exit(), whose atexit shutdown of Allegro then races the main
+// thread and hangs or crashes; nothing of the game is left to save, so leave
+// at once with one line. Two threads can find it gone at once; the first says
+// so and ends the process, the other waits for that.
+std::atomic_flag display_lost_said = ATOMIC_FLAG_INIT;
+
+int display_lost(Display*)
+{
+    if (!display_lost_said.test_and_set()) {
+        static const char line[] = "glimmora: the display connection was lost\n";
+        const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+        (void)written;
+        _exit(1);
+    }
+    for (;;) {
+        pause();
+    }
+}
+
+}  // namespace
+
+void watch_display_connection()
+{
+    signal(SIGPIPE, SIG_IGN);
+    XSetIOErrorHandler(display_lost);
+}

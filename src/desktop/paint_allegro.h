@@ -1,0 +1,19 @@
+// paint_allegro.h — desktop (Allegro): the drawing primitives of view/paint.h,
+// with the add-ons, the palette mapped to Allegro colours and the three font
+// sizes. The primitives draw onto Allegro's current target bitmap (the display's
+// back buffer in the game).
+#pragma once
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+
+#include "view/paint.h"
+
+// The font file every text is drawn with, relative to the working directory.
+constexpr const char* FONT_FILE = "digital.ttf";
+
+int ini_allegro_addon();   // primitives, font, TTF and image add-ons; 1 when all started
+void ini_allegro_colors(); // the palette as Allegro colours, once
+int ini_allegro_fonts();   // loads the three sizes from FONT_FILE; 1 when all loaded
+void destroy_fonts();      // for programs that load the fonts more than once (tests)
+ALLEGRO_FONT* font_of(TextSize size);  // the loaded font of one size

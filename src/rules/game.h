@@ -1,0 +1,61 @@
+// game.h — the whole game's data in one record, and the four things the event
+// loop does with it: run a tick, take a key down, take a key up, and turn the
+// held keys into paddle rates. Nothing here touches a window or a sound device.
+#pragma once
+
+#include "rules/world.h"
+
+constexpr int FPS = 60;                 // ticks per second
+
+enum GameState : int32_t {
+    MENU = 0,       // title screen
+    PLAYING = 1,    // balls move, skills usable
+    READY = 2,      // board served, waiting for SPACE
+    BALL_LOST = 3,  // 100-tick pause, then a life is taken
+    ESCAPED = 4,    // cash-in, one block slot per tick
+    GAME_OVER = 5,  // waiting for SPACE
+};
+
+enum HeldKey { HELD_UP = 0, HELD_DOWN = 1, HELD_LEFT = 2, HELD_RIGHT = 3 };
+
+// Made once at start-up and never reallocated; the event loop owns it.
+struct Game {
+    Ball balls[NUM_BALLS];
+    Paddle paddles[NUM_PADDLES];
+    Line lines[NUM_LINES];
+    Block blocks[NUM_BLOCKS];
+    Player player;
+
+    GameState state;
+    int32_t done;          // leave the loop
+    int32_t hi_score;      // best final score since start; never saved
+    int32_t lost_delay;    // ticks left in BALL_LOST
+    int32_t clear_index;   // next block slot to cash in during ESCAPED
+    int32_t held_keys[4];  // UP, DOWN, LEFT, RIGHT
+    float tilt_rate;       // degrees per tick
+    float move_rate;       // pixels per tick
+    float game_speed;      // serve speed of new boards: 1.5, +0.5 per round of ten levels, up to 4.0
+};
+
+// Every field is 32 bits wide, so the record has no padding and its bytes are its state.
+static_assert(sizeof(Game) == NUM_BALLS * sizeof(Ball) + NUM_PADDLES * sizeof(Paddle) +
+                                  NUM_LINES * sizeof(Line) + NUM_BLOCKS * sizeof(Block) +
+                                  sizeof(Player) + 12 * 4,
+              "the game record has no padding");
+
+// Start values of the loop variables, on the menu; the world zero-filled.
+void ini_game(Game& g);
+// The world of a fresh program: serve, player, paddles, arena lines, hidden blocks.
+void ini_world(Game& g);
+// One 60 Hz tick of the current state.
+void tick(Game& g);
+// Key handling by the game's key names (rules/keys.h); unknown numbers do nothing.
+void key_down(Game& g, int keycode);
+void key_up(Game& g, int keycode);
+// Lets go of every held key, as if each key-up had arrived (the window lost focus).
+void release_held_keys(Game& g);
+// Held keys to tilt_rate and move_rate; run after every event.
+void update_rates(Game& g);
+// A 64-bit FNV-1a hash of the whole record, byte by byte: equal hashes on two
+// builds (desktop, browser) mean the same game to the bit.
+uint64_t hash_game(const Game& g);

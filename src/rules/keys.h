@@ -1,0 +1,23 @@
+// keys.h — the keys the game takes, by the game's own names. Each platform
+// maps its key events onto these (the desktop from Allegro's key codes, the
+// browser from KeyboardEvent.code); any other number is a key the game ignores.
+//
+// The numbers are the ones the rules have always taken, so a recorded key
+// script and its state hashes stay the same to the bit on every platform.
+#pragma once
+
+#include <cstdint>
+
+enum Key : int32_t {
+    KEY_NONE = 0,  // a key the game has no use for
+    KEY_1 = 28,    // SLOW
+    KEY_2 = 29,    // BOOST
+    KEY_3 = 30,    // MULTI
+    KEY_4 = 31,    // NET
+    KEY_ESCAPE = 59,
+    KEY_SPACE = 75,
+    KEY_LEFT = 82,
+    KEY_RIGHT = 83,
+    KEY_UP = 84,
+    KEY_DOWN = 85,
+};

@@ -1,0 +1,10 @@
+// frame.h — what one frame of the game shows, state by state.
+#pragma once
+
+#include "view/paint.h"
+#include "rules/game.h"
+
+// Draws the current state's frame through the paint primitives.
+void draw_frame(const Game& g);
+// The colour the picture is cleared to after it is shown in this state.
+Colour background_colour(GameState state);

@@ -1,0 +1,233 @@
+// The real sound files through Allegro's acodec, and the real sound bank.
+// With no sound card here, OpenAL Soft's wave-file backend (writing to
+// /dev/null) stands in as the device. Runs in the game's run directory.
+#include <gtest/gtest.h>
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_acodec.h>
+#include <allegro5/allegro_audio.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "desktop/sound_allegro.h"
+#include "rules/sound.h"
+#include "view/sound_bank.h"
+
+
+namespace {
+
+// A decoded sound as mono floats in [-1, 1].
+struct Pcm {
+    std::vector<float> data;
+    unsigned rate = 0;
+    double seconds() const { return double(data.size()) / rate; }
+};
+
+Pcm decode(ALLEGRO_SAMPLE* s)
+{
+    Pcm pcm;
+    pcm.rate = al_get_sample_frequency(s);
+    const unsigned frames = al_get_sample_length(s);
+    const int channels = al_get_channel_count(al_get_sample_channels(s));
+    const void* raw = al_get_sample_data(s);
+    for (unsigned i = 0; i < frames; i++) {
+        float sum = 0;
+        for (int c = 0; c < channels; c++) {
+            const unsigned k = i * channels + c;
+            switch (al_get_sample_depth(s)) {
+            case ALLEGRO_AUDIO_DEPTH_INT16: sum += static_cast<const int16_t*>(raw)[k] / 32768.0f; break;
+            case ALLEGRO_AUDIO_DEPTH_FLOAT32: sum += static_cast<const float*>(raw)[k]; break;
+            default: ADD_FAILURE() << "unexpected sample depth"; return pcm;
+            }
+        }
+        pcm.data.push_back(sum / channels);
+    }
+    return pcm;
+}
+
+// The fundamental by autocorrelation over the note's first 80 ms.
+double pitch(const Pcm& pcm)
+{
+    const size_t n = std::min<size_t>(pcm.data.size(), pcm.rate * 80 / 1000);
+    const int min_lag = int(pcm.rate / 2000.0), max_lag = int(pcm.rate / 500.0);
+    std::vector<double> r(max_lag + 2, 0.0);
+    for (int lag = min_lag - 1; lag <= max_lag + 1; lag++) {
+        for (size_t i = 0; i + lag < n; i++) {
+            r[lag] += double(pcm.data[i]) * pcm.data[i + lag];
+        }
+    }
+    // The shortest lag that is a local peak nearly as high as the highest:
+    // multiples of the period correlate as well as the period itself.
+    double top = 0;
+    for (int lag = min_lag; lag <= max_lag; lag++) {
+        top = std::max(top, r[lag]);
+    }
+    int best = min_lag;
+    for (int lag = min_lag; lag <= max_lag; lag++) {
+        if (r[lag] >= 0.9 * top && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
+            best = lag;
+            break;
+        }
+    }
+    // Parabolic interpolation between the neighbouring lags.
+    const double a = r[best - 1], b = r[best], c = r[best + 1];
+    const double shift = 0.5 * (a - c) / (a - 2 * b + c);
+    return pcm.rate / (best + shift);
+}
+
+class Sound : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const char* conf = "/tmp/glimmora-sound-test-alsoft.conf";
+        FILE* f = fopen(conf, "w");
+        ASSERT_NE(f, nullptr);
+        fputs("[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n", f);
+        fclose(f);
+        setenv("ALSOFT_CONF", conf, 1);
+        ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, nullptr));
+        al_set_config_value(al_get_system_config(), "audio", "driver", "openal");
+        ini_allegro_audio();
+        ASSERT_TRUE(al_is_audio_installed()) << "OpenAL's wave backend should stand in for a device";
+        ASSERT_NE(al_get_default_mixer(), nullptr);
+    }
+
+    static void TearDownTestSuite()
+    {
+        destroy_audio();
+        al_uninstall_system();
+    }
+};
+
+}  // namespace
+
+TEST_F(Sound, EveryFileIsOggVorbisNeitherSilentNorClipped)
+{
+    struct Expect { double min_s, max_s; } note{0.08, 0.6}, bass{0.05, 0.5}, tick{0.01, 0.2}, song{4.0, 60.0};
+    for (int id = 0; id < NUM_SAMPLES; id++) {
+        SCOPED_TRACE(SAMPLE_FILES[id]);
+        std::ifstream in(SAMPLE_FILES[id], std::ios::binary);
+        ASSERT_TRUE(in) << "missing";
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.substr(0, 4), "OggS");
+        EXPECT_NE(bytes.find("\x01vorbis"), std::string::npos);
+
+        ALLEGRO_SAMPLE* s = al_load_sample(SAMPLE_FILES[id]);
+        ASSERT_NE(s, nullptr);
+        const Pcm pcm = decode(s);
+        al_destroy_sample(s);
+        float peak = 0;
+        int clipped = 0;
+        double energy = 0;
+        for (float v : pcm.data) {
+            peak = std::max(peak, std::fabs(v));
+            clipped += std::fabs(v) >= 0.999f;
+            energy += double(v) * v;
+        }
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_GT(std::sqrt(energy / pcm.data.size()), 0.01);
+        EXPECT_EQ(clipped, 0);
+        const Expect e = id == SONG01 ? song : id == SHORT_BASS ? bass : id == TOPP ? tick : note;
+        EXPECT_GE(pcm.seconds(), e.min_s);
+        EXPECT_LE(pcm.seconds(), e.max_s);
+    }
+}
+
+TEST_F(Sound, MelodyNotesSoundAtTheirNamedPitch)
+{
+    // C6, C#6, F6 and F#6, equal temperament from A4 = 440 Hz.
+    struct Note { SampleId id; double hz; } notes[] = {
+        {PLOPP_HI_C_01, 1046.50},    {PLOPP_HI_C_02, 1046.50},    {PLOPP_HI_C_03, 1046.50},
+        {PLOPP_HI_CISS_01, 1108.73}, {PLOPP_HI_CISS_02, 1108.73}, {PLOPP_HI_CISS_03, 1108.73},
+        {PLOPP_HI_F_01, 1396.91},    {PLOPP_HI_F_02, 1396.91},    {PLOPP_HI_F_03, 1396.91},
+        {PLOPP_HI_FISS_01, 1479.98}, {PLOPP_HI_FISS_02, 1479.98}, {PLOPP_HI_FISS_03, 1479.98},
+    };
+    for (const Note& n : notes) {
+        SCOPED_TRACE(SAMPLE_FILES[n.id]);
+        ALLEGRO_SAMPLE* s = al_load_sample(SAMPLE_FILES[n.id]);
+        ASSERT_NE(s, nullptr);
+        const double hz = pitch(decode(s));
+        al_destroy_sample(s);
+        // A quarter of a semitone either way.
+        EXPECT_NEAR(std::log2(hz / n.hz) * 12.0, 0.0, 0.25) << hz << " Hz";
+    }
+}
+
+TEST_F(Sound, SongLoopsWithoutAClickAtTheSeam)
+{
+    ALLEGRO_SAMPLE* s = al_load_sample(SAMPLE_FILES[SONG01]);
+    ASSERT_NE(s, nullptr);
+    const Pcm pcm = decode(s);
+    al_destroy_sample(s);
+    // Where the end runs into the start, the wave may not jump more than it
+    // does anywhere inside the song.
+    float largest_step = 0;
+    for (size_t i = 1; i < pcm.data.size(); i++) {
+        largest_step = std::max(largest_step, std::fabs(pcm.data[i] - pcm.data[i - 1]));
+    }
+    const float seam = std::fabs(pcm.data.front() - pcm.data.back());
+    EXPECT_LT(seam, 0.02f);
+    EXPECT_LE(seam, largest_step);
+}
+
+TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
+{
+    ini_allegro_sounds();
+    const int32_t first = melody_step();
+    for (int hit = 0; hit < 17; hit++) {
+        ply_sound(SOUND_BLOCK);
+    }
+    const int32_t after = (first + 1) % MELODY_STEPS;
+    EXPECT_EQ(melody_step(), after);  // sixteen steps came round, the seventeenth stepped on
+    for (int32_t cue : {0, 5, -1, 1000}) {
+        ply_sound(cue);
+        EXPECT_EQ(melody_step(), after) << cue;
+    }
+    ply_sound(SOUND_BOUNCE);
+    ply_sound(SOUND_CLEAR);
+
+    EXPECT_EQ(song_playing(), 0);
+    ply_sound(SOUND_SONG);
+    EXPECT_EQ(song_playing(), 1);
+    stop_song();
+    EXPECT_EQ(song_playing(), 0);
+    ply_sound(SOUND_SONG);
+    destroy_audio();  // while the song plays, with no stop first
+    EXPECT_EQ(song_playing(), 0);
+    ply_sound(SOUND_BLOCK);  // a cue with nothing loaded is silent, and still steps on
+    EXPECT_EQ(melody_step(), (after + 1) % MELODY_STEPS);
+}
+
+TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
+{
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    char empty[] = "/tmp/glimmora-no-sounds-XXXXXX";
+    ASSERT_NE(mkdtemp(empty), nullptr);
+    ASSERT_EQ(chdir(empty), 0);
+    testing::internal::CaptureStderr();
+    ini_allegro_sounds();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(chdir(here), 0);
+    rmdir(empty);
+    // One line that names the first three files and counts the rest.
+    EXPECT_EQ(said, "glimmora: 15 of 15 sound files could not be loaded (audio/plopp_hi_ciss_01.ogg, "
+                    "audio/plopp_hi_ciss_02.ogg, audio/plopp_hi_ciss_03.ogg and 12 more); their cues "
+                    "stay silent\n");
+
+    const int32_t step = melody_step();
+    for (int32_t cue : {SOUND_BLOCK, SOUND_BOUNCE, SOUND_CLEAR, SOUND_SONG}) {
+        ply_sound(cue);
+    }
+    EXPECT_EQ(melody_step(), (step + 1) % MELODY_STEPS);
+    EXPECT_EQ(song_playing(), 0);  // no song to play: the READY ticks simply keep asking
+    stop_song();
+    destroy_audio();
+}

@@ -1,0 +1,108 @@
+// Corner walls and net, skill countdowns and the board resets.
+#include <gtest/gtest.h>
+
+#include "rules/world.h"
+
+namespace {
+
+struct Board {
+    Ball balls[NUM_BALLS] = {};
+    Paddle paddles[NUM_PADDLES] = {};
+    Line lines[NUM_LINES] = {};
+    Player player = {};
+};
+
+}  // namespace
+
+TEST(Lines, WallsAlwaysLiveNetOnlyWhenRaised)
+{
+    Line lines[NUM_LINES] = {};
+    ini_lines(lines);
+    EXPECT_EQ(lines[7].x1, 800.0f);  // the right net stands on 800, not 799
+    EXPECT_EQ(lines[6].x1, 1.0f);
+    EXPECT_EQ(lines[4].x1, 95.0f);
+    EXPECT_EQ(lines[4].x2, 705.0f);
+    for (int32_t live : {1, 0, 7}) {
+        set_live(lines, live);
+        for (int i = 0; i < NUM_LINES; i++) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lines[i].live, i < 4 ? 1 : live);
+        }
+    }
+}
+
+TEST(SkillTimers, CountDownToZeroAndStop)
+{
+    Board b;
+    ini_player(&b.player);
+    b.player.multi_timer = 2;
+    b.player.boost_timer = 1;
+    for (int t = 0; t < 3; t++) {
+        update_multi_skill(&b.player);
+        update_boost_skill(&b.player);
+        update_net_skill(&b.player, b.lines);
+        update_slow_skill(&b.player, b.balls, NUM_BALLS);
+    }
+    EXPECT_EQ(b.player.multi_timer, 0);
+    EXPECT_EQ(b.player.boost_timer, 0);
+    EXPECT_EQ(b.player.net_timer, 0);
+    EXPECT_EQ(b.player.slow_timer, 0);
+}
+
+TEST(SkillTimers, NetDropsAndSpeedReturnsOnlyAtTheirExactTicks)
+{
+    Board b;
+    ini_balls(b.balls, NUM_BALLS, 2.0f);
+    ini_lines(b.lines);
+    set_live(b.lines, 1);
+    b.player.net_timer = 3000;
+    b.player.slow_timer = 500;
+    b.balls[1].active = 1;
+    set_ball_speed(b.balls, NUM_BALLS, 0.5f);
+    b.balls[1].active = 0;  // left play while slowed
+    b.balls[2].active = 1;  // came into play during SLOW at its old speed
+    for (int t = 1; t <= 100; t++) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(b.lines[4].live, 1);
+        EXPECT_EQ(b.balls[0].speed, 0.5f);
+        update_net_skill(&b.player, b.lines);
+        update_slow_skill(&b.player, b.balls, NUM_BALLS);
+    }
+    EXPECT_EQ(b.player.net_timer, 2900);
+    EXPECT_EQ(b.lines[4].live, 0);
+    EXPECT_EQ(b.lines[0].live, 1);
+    EXPECT_EQ(b.balls[0].speed, 2.0f);
+    EXPECT_EQ(b.balls[2].speed, 2.0f);  // every ball in play gets the base speed
+    EXPECT_EQ(b.balls[1].speed, 0.5f);  // out of play: still slow
+
+    // Reset timers never pass the thresholds: raising the net by hand stays.
+    set_live(b.lines, 1);
+    b.player.net_timer = 0;
+    update_net_skill(&b.player, b.lines);
+    EXPECT_EQ(b.lines[4].live, 1);
+}
+
+TEST(BoardResets, NewGameAndFreshServe)
+{
+    Board b;
+    ini_player(&b.player);
+    b.player = {.score = 1234, .lives = 1, .level = 7, .start_requested = 1,
+                .multi_timer = 10, .net_timer = 20, .slow_timer = 30, .boost_timer = 40};
+    set_live(b.lines, 1);
+    init_board(&b.player, b.balls, b.lines, b.paddles, NUM_BALLS, NUM_PADDLES, 4.0f);
+    EXPECT_EQ(b.player.score, 1234);
+    EXPECT_EQ(b.player.lives, 1);
+    EXPECT_EQ(b.player.level, 7);
+    EXPECT_EQ(b.player.start_requested, 1);
+    EXPECT_EQ(b.player.multi_timer + b.player.net_timer + b.player.slow_timer + b.player.boost_timer, 0);
+    EXPECT_EQ(b.balls[0].speed, 4.0f);
+    EXPECT_EQ(b.lines[4].live, 0);
+    EXPECT_EQ(b.paddles[0].x, 400.0f);
+
+    new_game(&b.player, b.balls, b.lines, b.paddles, NUM_BALLS, NUM_PADDLES);
+    EXPECT_EQ(b.player.score, 0);
+    EXPECT_EQ(b.player.lives, 3);
+    EXPECT_EQ(b.player.level, 1);
+    EXPECT_EQ(b.player.start_requested, 0);
+    EXPECT_EQ(b.balls[0].base_speed, 1.5f);  // a new game always serves at 1.5
+}

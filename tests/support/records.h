@@ -1,0 +1,27 @@
+// records.h — world records for the rule tests, built field by field so that
+// a test says only what matters to it and survives a new field.
+#pragma once
+
+#include "rules/world.h"
+
+// A ball in play at (x, y) heading (dx, dy) (y up), of the serve's size, at speed.
+inline Ball ball_at(float x, float y, float dx, float dy, float speed = 1.5f)
+{
+    Ball b{};  // the rest zero: not latched, not an extra, heading length not yet known
+    b.x = x;
+    b.y = y;
+    b.base_speed = speed;
+    b.speed = speed;
+    b.half_w = 2.0f;
+    b.half_h = 2.0f;
+    b.active = 1;
+    b.dx = dx;
+    b.dy = dy;
+    return b;
+}
+
+// A level paddle centred on (x, y), with the given end points.
+inline Paddle paddle_at(float x, float y, float x1, float y1, float x2, float y2)
+{
+    return Paddle{.x = x, .y = y, .angle = 0.0f, .half_len = 40.0f, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2};
+}

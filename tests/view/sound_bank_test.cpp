@@ -1,0 +1,45 @@
+// The block melody: sixteen steps across the whole run, then round again.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "view/sound_bank.h"
+
+TEST(SoundBank, MelodyStepsThroughFourNotesInFourVariantGroups)
+{
+    // Each group of four plays f, c, ciss, fiss; the groups take the variants
+    // 01, 02, 03 and then 02 again.
+    const std::string notes[4] = {"f", "c", "ciss", "fiss"};
+    const std::string variants[4] = {"01", "02", "03", "02"};
+    int32_t counter = 0;
+    for (int hit = 0; hit < 2 * MELODY_STEPS + 1; hit++) {
+        SCOPED_TRACE(hit);
+        const int step = hit % MELODY_STEPS;
+        EXPECT_EQ(counter, step);
+        const SampleId note = next_melody_note(counter);
+        EXPECT_EQ(std::string(SAMPLE_FILES[note]),
+                  "audio/plopp_hi_" + notes[step % 4] + "_" + variants[step / 4] + ".ogg");
+    }
+}
+
+TEST(SoundBank, EveryFileIsItsOwnOggUnderAudioAndTheSongComesLast)
+{
+    std::set<std::string> seen;
+    for (int i = 0; i < NUM_SAMPLES; i++) {
+        SCOPED_TRACE(i);
+        const std::string file = SAMPLE_FILES[i];
+        EXPECT_EQ(file.rfind("audio/", 0), 0u);
+        EXPECT_EQ(file.substr(file.size() - 4), ".ogg");
+        EXPECT_TRUE(seen.insert(file).second) << file << " twice";
+    }
+    // The twelve melody notes come first; the song is loaded, and destroyed, last.
+    for (int i = 0; i < NUM_SAMPLES; i++) {
+        const bool plop = std::string(SAMPLE_FILES[i]).find("plopp_hi_") != std::string::npos;
+        EXPECT_EQ(plop, i < 12) << SAMPLE_FILES[i];
+    }
+    EXPECT_STREQ(SAMPLE_FILES[SONG01], "audio/song01.ogg");
+    EXPECT_EQ(SONG01, NUM_SAMPLES - 1);
+    EXPECT_STREQ(SAMPLE_FILES[SHORT_BASS], "audio/short_bass.ogg");
+    EXPECT_STREQ(SAMPLE_FILES[TOPP], "audio/topp.ogg");
+}
