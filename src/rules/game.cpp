@@ -200,7 +200,9 @@ void key_down(Game& g, int keycode)
         if (g.state == MENU) {
             g.player.start_requested = 1;
             g.state = READY;
-        } else if (g.state == READY) {
+        } else if (g.state == READY && !g.player.start_requested) {
+            // Not before the READY tick has set up the new game asked for:
+            // a second SPACE in the same tick would play on the old board.
             g.state = PLAYING;
         } else if (g.state == GAME_OVER) {
             g.state = MENU;

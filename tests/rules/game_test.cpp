@@ -282,21 +282,41 @@ TEST_F(GameTest, EveryTenLevelsTheServeSpeedsUpToFour)
     EXPECT_EQ(g.balls[0].base_speed, 4.0f);
 }
 
-TEST_F(GameTest, SecondSpaceBeforeAReadyTickPlaysTheOldBoardFirst)
+// Once played level 1 on an empty board (from the title) or the old board
+// with no lives left (from game over): SPACE pressed again before the READY
+// tick that sets up the new game.
+TEST_F(GameTest, SpaceWaitsForTheNewGameToBeSetUp)
 {
-    press(KEY_SPACE);
-    press(KEY_SPACE);  // no READY tick in between
-    EXPECT_EQ(g.state, PLAYING);
-    EXPECT_EQ(g.player.start_requested, 1);
-    g.player.score = 30;
-    lose_ball();
-    EXPECT_EQ(g.state, READY);
-    EXPECT_EQ(g.player.lives, 2);
-    ticks(1);  // the waiting request now sets up the new game
-    EXPECT_EQ(g.player.start_requested, 0);
-    EXPECT_EQ(g.player.lives, 3);
-    EXPECT_EQ(g.player.score, 0);
-    EXPECT_EQ(g.blocks[33].alive, 1);
+    struct Case { const char* from; int spaces_before; };
+    const Case cases[] = {{"title", 0}, {"game over", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        SetUp();
+        if (c.spaces_before) {
+            start_play();
+            g.player.score = 30;
+            for (int life = 0; life < 3; life++) {
+                lose_ball();
+                if (g.state == READY) {
+                    press(KEY_SPACE);
+                }
+            }
+            ASSERT_EQ(g.state, GAME_OVER);
+            press(KEY_SPACE);  // to the title
+        }
+        press(KEY_SPACE);  // the title asks for a new game
+        press(KEY_SPACE);  // before any READY tick: too early to serve
+        EXPECT_EQ(g.state, READY);
+        EXPECT_EQ(g.player.start_requested, 1);
+        ticks(1);  // the READY tick sets the game up
+        EXPECT_EQ(g.player.start_requested, 0);
+        press(KEY_SPACE);
+        EXPECT_EQ(g.state, PLAYING);
+        EXPECT_EQ(g.player.lives, 3);
+        EXPECT_EQ(g.player.score, 0);
+        EXPECT_EQ(g.blocks[33].alive, 1);
+        EXPECT_EQ(g.balls[0].active, 1);
+    }
 }
 
 TEST_F(GameTest, SlowGivesExactly100SlowMoves)
@@ -566,6 +586,9 @@ TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
         ASSERT_LE(g.game_speed, 4.0f);
         ASSERT_GE(int(g.state), int(MENU));
         ASSERT_LE(int(g.state), int(GAME_OVER));
+        ASSERT_GE(g.player.lives, 0) << "step " << step;
+        ASSERT_LE(g.player.lives, 3) << "step " << step;
+        ASSERT_GE(g.player.score, 0) << "step " << step;
     }
 }
 
