@@ -10,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test deb web web-serve bench bench-web clean
+.PHONY: run test deb web web-serve bench bench-web fuzz clean
 
 run:
 	./scripts/install-deps.sh game
@@ -24,9 +24,10 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
 	cmake -S . -B $(BUILD)-sanitize -DGLIMMORA_SANITIZE=ON -DGLIMMORA_E2E_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-sanitize -j $(JOBS) --target core_tests render_tests
+	cmake --build $(BUILD)-sanitize -j $(JOBS) --target core_tests render_tests glimmora
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L core
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L drawing
+	ctest --test-dir $(BUILD)-sanitize --output-on-failure -L sanitized_game
 
 deb:
 	./scripts/install-deps.sh deb
@@ -49,5 +50,12 @@ bench-web: web
 	./scripts/install-deps.sh test
 	/usr/bin/python3 ./scripts/bench-web.py $(BUILD)-web/site
 
+# Fuzzes the rules for FUZZ_SECONDS (default ten minutes) and says what it ran and reached.
+FUZZ_SECONDS ?= 600
+fuzz:
+	./scripts/install-deps.sh fuzz
+	./scripts/fuzz.sh build $(BUILD)-fuzz
+	./scripts/fuzz.sh run $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz

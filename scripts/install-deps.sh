@@ -4,7 +4,8 @@
 #   install-deps.sh test    that, plus what the tests need (X server, key sender, screenshots)
 #   install-deps.sh deb     that, plus Debian's packaging tools and lintian
 #   install-deps.sh web     that of game, plus emscripten for the browser version
-#   install-deps.sh sounds  that, plus sox to synthesize the sound files
+#   install-deps.sh fuzz    clang and its sanitizer runtimes, for the rules' fuzz target
+#   install-deps.sh sounds  that of game, plus sox to synthesize the sound files
 set -euo pipefail
 
 game=(g++ make cmake pkg-config fonts-dseg python3 python3-fonttools librsvg2-bin
@@ -13,7 +14,8 @@ game=(g++ make cmake pkg-config fonts-dseg python3 python3-fonttools librsvg2-bi
 deb=(build-essential debhelper dpkg-dev fakeroot lintian libgtest-dev appstream)
 web=(emscripten)
 test=(libgtest-dev xvfb xdotool imagemagick libx11-dev x11-utils man-db file "${deb[@]}"
-      "${web[@]}" chromium chromium-driver python3-selenium)
+      "${web[@]}" "${fuzz[@]}" chromium chromium-driver python3-selenium)
+fuzz=(cmake make clang libclang-rt-dev)
 sounds=(sox libsox-fmt-base)
 
 case "${1:-game}" in
@@ -21,8 +23,9 @@ case "${1:-game}" in
   test) wanted=("${game[@]}" "${test[@]}") ;;
   deb) wanted=("${game[@]}" "${deb[@]}") ;;
   web) wanted=("${game[@]}" "${web[@]}") ;;
+  fuzz) wanted=("${fuzz[@]}") ;;
   sounds) wanted=("${game[@]}" "${sounds[@]}") ;;
-  *) echo "usage: $0 [game|test|deb|web|sounds]" >&2; exit 2 ;;
+  *) echo "usage: $0 [game|test|deb|web|fuzz|sounds]" >&2; exit 2 ;;
 esac
 
 missing=()
