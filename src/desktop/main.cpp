@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include <allegro5/allegro.h>
 
@@ -79,8 +80,22 @@ void run_loop(Game& g, ALLEGRO_EVENT_QUEUE* queue)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1) {
+        const std::string_view option = argv[1];
+        if (option == "--version") {
+            printf("glimmora %s\n", GLIMMORA_VERSION);
+            return 0;
+        }
+        if (option == "--help") {
+            printf("usage: glimmora [--version | --help]\n"
+                   "Starts the game in an 800 x 600 window; see man glimmora for the keys.\n");
+            return 0;
+        }
+        fprintf(stderr, "glimmora: unknown option %s (try glimmora --help)\n", argv[1]);
+        return 2;
+    }
     // The world lives here for the whole run; reserved once, never reallocated.
     auto game = std::make_unique<Game>();
     Game& g = *game;

@@ -30,6 +30,19 @@ check "the metainfo is valid, pedantically" \
 check "the man page reads" sh -c "man -l '$root/usr/share/man/man6/glimmora.6.gz' 2>&1 | grep -q 'takes no options'"
 check "the copyright file covers the font" grep -q "License: OFL-1.1" "$root/usr/share/doc/glimmora/copyright"
 
+# One version, from debian/changelog: the package, the program, the AppStream
+# release and the man page all state the changelog's newest entry.
+changelog=$(dirname "$0")/../../debian/changelog
+version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+check "the package is version $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
+check "the program says it is version $version" \
+  test "$("$root/usr/lib/games/glimmora/glimmora" --version)" = "glimmora $version"
+check "the metainfo's release is $version of $date" \
+  grep -q "<release version=\"$version\" date=\"$date\">" "$root/usr/share/metainfo/$id.metainfo.xml"
+check "the man page is of $version, $date" \
+  sh -c "zcat '$root/usr/share/man/man6/glimmora.6.gz' | head -n 1 | grep -qx '.TH GLIMMORA 6 $date \"glimmora $version\" \"Games\"'"
+
 # The launcher, its paths pointed into the unpacked root, run through a link
 # from another folder: a linked or copied launcher still finds the game.
 sed -e "s|^data_dir='|data_dir='$root|" -e "s|^program='|program='$root|" \
