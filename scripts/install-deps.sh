@@ -11,7 +11,7 @@ set -euo pipefail
 game=(g++ make cmake pkg-config fonts-dseg python3 python3-fonttools librsvg2-bin
       liballegro5-dev liballegro-ttf5-dev liballegro-image5-dev
       liballegro-audio5-dev liballegro-acodec5-dev libx11-dev)
-deb=(build-essential debhelper dpkg-dev fakeroot lintian libgtest-dev appstream)
+deb=(build-essential debhelper dpkg-dev fakeroot lintian devscripts libgtest-dev appstream)
 web=(emscripten)
 test=(libgtest-dev xvfb xdotool imagemagick libx11-dev x11-utils man-db file "${deb[@]}"
       "${web[@]}" "${fuzz[@]}" chromium chromium-driver python3-selenium)

@@ -20,6 +20,12 @@ else
   tar -C "$src" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$tree"
 fi
 
+# Reproducible: every staged file carries the release's time (the changelog's
+# date, which dpkg-buildpackage also hands the build as SOURCE_DATE_EPOCH), not
+# the checkout's; dpkg-deb clamps only what is newer than that.
+epoch=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)
+find "$tree" -depth -exec touch -h -d "@$epoch" {} +
+
 # The package's own build folder would land in the copy; nothing of it is kept.
 (cd "$tree" && dpkg-buildpackage -b -us -uc) >"$out/build.log" 2>&1 || {
   tail -n 40 "$out/build.log" >&2
@@ -31,4 +37,10 @@ rm -rf "$tree"
 deb=$(ls "$out"/glimmora_"$version"_*.deb)
 echo "lintian:"
 lintian --fail-on error,warning --display-info "$deb"
+# Every hardening feature Debian checks for, on the packaged program.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+echo "hardening-check:"
+hardening-check "$unpacked/usr/lib/games/glimmora/glimmora"
 echo "$deb"

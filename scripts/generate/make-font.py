@@ -14,9 +14,13 @@ lets a modified version be marked installable (fsType 0).
 
     make-font.py SOURCE.ttf OUTPUT.ttf
 """
+import os
 import sys
 
 from fontTools.ttLib import TTFont
+
+# Seconds from 1904-01-01, where TrueType counts from, to 1970-01-01.
+EPOCH_1904 = 2082844800
 
 WIDTH = 0.58    # horizontal scale of every glyph and advance
 HEIGHT = 0.82   # vertical scale of every glyph
@@ -105,6 +109,15 @@ def main(source, output):
     names.setName("GlimmoraDigital-Regular", 6, 3, 1, 0x409)
     names.setName("Narrowed and lowered from DSEG14 Classic Regular for the game GLIMMORA.",
                   10, 3, 1, 0x409)
+    # The same bytes from every build: the "modified" stamp is the release's
+    # time when the build gives one (SOURCE_DATE_EPOCH), else the source
+    # font's own, never the time of the build.
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if epoch is not None:
+        head.modified = int(epoch) + EPOCH_1904
+    else:
+        head.modified = head.created
+    font.recalcTimestamp = False
     font.save(output)
 
 
