@@ -10,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test deb web web-serve bench bench-web fuzz clean
+.PHONY: run test deb web web-serve bench bench-web fuzz repro dist dist-check clean
 
 run:
 	./scripts/install-deps.sh game
@@ -56,6 +56,22 @@ fuzz:
 	./scripts/install-deps.sh fuzz
 	./scripts/fuzz.sh build $(BUILD)-fuzz
 	./scripts/fuzz.sh run $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# Builds the package, the site and the source release twice, in different
+# folders and environments, and compares them byte for byte.
+repro:
+	./scripts/install-deps.sh test
+	./scripts/repro.sh $(BUILD)/repro
+
+# The source release glimmora-<version>.tar.gz of the committed tree.
+dist:
+	./scripts/make-dist.sh $(BUILD)/dist
+
+# The source release unpacked on its own (no git) must build and pass the tests.
+dist-check: dist
+	rm -rf $(BUILD)/dist-check && mkdir -p $(BUILD)/dist-check
+	tar -xzf $(BUILD)/dist/glimmora-*.tar.gz -C $(BUILD)/dist-check
+	cd $(BUILD)/dist-check/glimmora-* && $(MAKE) test
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Rebuilds the release's artefacts twice, in different folders, at different
+# times, with a different umask, locale and time zone, and compares them byte
+# for byte: the Debian packages (main and debug symbols), the browser site and
+# the source release. Names every file that differs; exits 1 if any does.
+#   repro.sh [WORK_DIR, default build/repro]
+set -euo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mkdir -p "${1:-$src/build/repro}" && cd "${1:-$src/build/repro}" && pwd)
+rm -rf "$work/a" "$work/b"
+differ=0
+
+build() {  # build a|b: every artefact once, in its own folder and environment
+  local side=$1 umask_ lang tz
+  if [ "$side" = a ]; then umask_=022 lang=C.UTF-8 tz=UTC; else umask_=002 lang=fr_FR.UTF-8 tz=Pacific/Auckland; fi
+  echo "== build $side: umask $umask_, LANG=$lang, TZ=$tz, $(date -u +%T) UTC"
+  (
+    umask "$umask_"
+    export LANG=$lang LC_ALL=$lang TZ=$tz
+    "$src/scripts/make-deb.sh" "$work/$side/deb" >"$work/$side.deb.log" 2>&1 ||
+      { tail -n 30 "$work/$side.deb.log"; exit 1; }
+    "$src/scripts/make-web.sh" "$work/$side/web" >"$work/$side.web.log" 2>&1 ||
+      { tail -n 30 "$work/$side.web.log"; exit 1; }
+    "$src/scripts/make-dist.sh" "$work/$side/dist" >/dev/null
+  )
+}
+
+same_tree() {  # same_tree WHAT A_DIR B_DIR: every file that differs, by name
+  local what=$1 a=$2 b=$3 out
+  out=$(diff -r --brief --no-dereference "$a" "$b" 2>&1) || true
+  if [ -n "$out" ]; then
+    echo "DIFFERS in $what:"
+    echo "$out" | sed "s|$work/||g"
+    differ=1
+  fi
+}
+
+same_file() {  # same_file A B: equal bytes, or what inside differs
+  local a=$1 b=$2 name
+  name=$(basename "$a")
+  if cmp -s "$a" "$b"; then
+    echo "same: $name  sha256 $(sha256sum <"$a" | cut -d' ' -f1)"
+    return
+  fi
+  echo "DIFFERS: $name  $(sha256sum <"$a" | cut -c1-16)…  vs  $(sha256sum <"$b" | cut -c1-16)…"
+  differ=1
+  case "$name" in
+    *.deb)
+      for side in a b; do
+        mkdir -p "$work/unpacked/$side/$name"
+        dpkg-deb -R "$work/$side/deb/$name" "$work/unpacked/$side/$name"
+        dpkg-deb --fsys-tarfile "$work/$side/deb/$name" | tar -tvf - --full-time >"$work/unpacked/$side/$name.list"
+      done
+      same_tree "$name" "$work/unpacked/a/$name" "$work/unpacked/b/$name"
+      diff "$work/unpacked/a/$name.list" "$work/unpacked/b/$name.list" | head -n 20 || true
+      ;;
+  esac
+}
+
+build a
+sleep 2
+build b
+echo "== compare"
+for deb in "$work"/a/deb/*.deb; do
+  same_file "$deb" "$work/b/deb/$(basename "$deb")"
+done
+same_tree site "$work/a/web/site" "$work/b/web/site"
+[ "$differ" -eq 0 ] && echo "same: the site, $(find "$work/a/web/site" -type f | wc -l) files, sha256 of them all $(cd "$work/a/web/site" && find . -type f | sort | xargs sha256sum | sha256sum | cut -d' ' -f1)"
+for tarball in "$work"/a/dist/*.tar.gz; do
+  same_file "$tarball" "$work/b/dist/$(basename "$tarball")"
+done
+if [ "$differ" -ne 0 ]; then
+  echo "repro: the two builds differ (above)" >&2
+  exit 1
+fi
+echo "repro: both builds are the same, byte for byte"
