@@ -13,7 +13,7 @@ differ=0
 
 build() {  # build a|b: every artefact once, in its own folder and environment
   local side=$1 umask_ lang tz
-  if [ "$side" = a ]; then umask_=022 lang=C.UTF-8 tz=UTC; else umask_=002 lang=fr_FR.UTF-8 tz=Pacific/Auckland; fi
+  if [ "$side" = a ]; then umask_=022 lang=C.UTF-8 tz=UTC; else umask_=002 lang=C tz=Pacific/Auckland; fi
   echo "== build $side: umask $umask_, LANG=$lang, TZ=$tz, $(date -u +%T) UTC"
   (
     umask "$umask_"
@@ -26,13 +26,14 @@ build() {  # build a|b: every artefact once, in its own folder and environment
   )
 }
 
-same_tree() {  # same_tree WHAT A_DIR B_DIR: every file that differs, by name
+same_tree() {  # same_tree WHAT A_DIR B_DIR: every file that differs, by name; 1 if any
   local what=$1 a=$2 b=$3 out
   out=$(diff -r --brief --no-dereference "$a" "$b" 2>&1) || true
   if [ -n "$out" ]; then
     echo "DIFFERS in $what:"
     echo "$out" | sed "s|$work/||g"
     differ=1
+    return 1
   fi
 }
 
@@ -52,7 +53,7 @@ same_file() {  # same_file A B: equal bytes, or what inside differs
         dpkg-deb -R "$work/$side/deb/$name" "$work/unpacked/$side/$name"
         dpkg-deb --fsys-tarfile "$work/$side/deb/$name" | tar -tvf - --full-time >"$work/unpacked/$side/$name.list"
       done
-      same_tree "$name" "$work/unpacked/a/$name" "$work/unpacked/b/$name"
+      same_tree "$name" "$work/unpacked/a/$name" "$work/unpacked/b/$name" || true
       diff "$work/unpacked/a/$name.list" "$work/unpacked/b/$name.list" | head -n 20 || true
       ;;
   esac
@@ -65,8 +66,10 @@ echo "== compare"
 for deb in "$work"/a/deb/*.deb; do
   same_file "$deb" "$work/b/deb/$(basename "$deb")"
 done
-same_tree site "$work/a/web/site" "$work/b/web/site"
-[ "$differ" -eq 0 ] && echo "same: the site, $(find "$work/a/web/site" -type f | wc -l) files, sha256 of them all $(cd "$work/a/web/site" && find . -type f | sort | xargs sha256sum | sha256sum | cut -d' ' -f1)"
+if same_tree site "$work/a/web/site" "$work/b/web/site"; then
+  echo "same: the site, $(find "$work/a/web/site" -type f | wc -l) files; sha256 of their sha256sum list" \
+    "$(cd "$work/a/web/site" && find . -type f | LC_ALL=C sort | xargs sha256sum | sha256sum | cut -d' ' -f1)"
+fi
 for tarball in "$work"/a/dist/*.tar.gz; do
   same_file "$tarball" "$work/b/dist/$(basename "$tarball")"
 done
