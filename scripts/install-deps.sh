@@ -10,10 +10,10 @@ set -euo pipefail
 
 game=(g++ make cmake pkg-config fonts-dseg python3 python3-fonttools librsvg2-bin
       liballegro5-dev liballegro-ttf5-dev liballegro-image5-dev
-      liballegro-audio5-dev liballegro-acodec5-dev libx11-dev)
+      liballegro-audio5-dev liballegro-acodec5-dev libx11-dev libpulse-dev)
 deb=(build-essential debhelper dpkg-dev fakeroot lintian devscripts libgtest-dev appstream)
 web=(emscripten)
-test=(libgtest-dev xvfb xdotool imagemagick libx11-dev x11-utils man-db file "${deb[@]}"
+test=(libgtest-dev xvfb xdotool imagemagick libx11-dev x11-utils man-db file pulseaudio pulseaudio-utils "${deb[@]}"
       "${web[@]}" "${fuzz[@]}" chromium chromium-driver python3-selenium)
 fuzz=(cmake make clang libclang-rt-dev)
 sounds=(sox libsox-fmt-base)

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The sound server going away under the game and coming back, end to end: a
+# real user-level PulseAudio (null sink, its own socket, run as an unprivileged
+# user since the tests may run as root), the game with Allegro's own choice of
+# driver, and the sink's monitor recorded. The game must not burn a core while
+# the server is gone, must keep answering keys, must say so once each way, and
+# must play its song again once a server answers, also one that starts late.
+#   sound_server_e2e.sh RUN_DIR TOOLS_DIR [DRIVER]
+# DRIVER is Allegro's sound driver: its own choice when left out (its
+# PulseAudio driver, with a server there), or openal (OpenAL Soft on the server).
+run_dir=$1
+tools=$2
+driver=${3:-}
+. "$(dirname "$0")/../../support/e2e_lib.sh"
+start_x
+
+chmod 755 "$tmp"
+pulse=$tmp/pulse
+mkdir -p "$pulse/home" "$pulse/run" "$pulse/socket" "$tmp/home"
+chown 65534:65534 "$pulse/home" "$pulse/run" "$pulse/socket"
+chmod 700 "$pulse/run"
+cat >"$pulse/default.pa" <<EOF
+load-module module-null-sink sink_name=out
+load-module module-native-protocol-unix socket=$pulse/socket/native auth-anonymous=1
+set-default-sink out
+EOF
+export PULSE_SERVER=unix:$pulse/socket/native
+[ -n "$driver" ] && printf '[audio]\ndriver = %s\n' "$driver" >"$tmp/home/.allegro5rc"
+server_pid=""
+recorder_pid=""
+
+start_server() {  # a fresh server on the same socket, ready to take clients
+  rm -f "$pulse/socket/native"
+  setpriv --reuid=65534 --regid=65534 --clear-groups \
+    env -i HOME="$pulse/home" XDG_RUNTIME_DIR="$pulse/run" \
+    pulseaudio -n -F "$pulse/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --disable-shm=yes >>"$pulse/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "PulseAudio did not start:"; tail -n 5 "$pulse/server.log"; exit 1
+}
+kill_server() {  # the server dies at once, as in a crash
+  [ -n "$server_pid" ] && { kill -KILL "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; }
+  [ -n "$recorder_pid" ] && { kill "$recorder_pid" 2>/dev/null; wait "$recorder_pid" 2>/dev/null; }
+  server_pid="" recorder_pid=""
+}
+record() {  # record FILE: the sink's monitor, from now on
+  parecord -d out.monitor --file-format=wav --format=s16le --rate=44100 --channels=2 "$1" 2>>"$pulse/recorder.log" &
+  recorder_pid=$!
+}
+loud() {  # loud FILE: the recording, once stopped, carries the song
+  local seconds level
+  [ -n "$recorder_pid" ] && { kill -TERM "$recorder_pid" 2>/dev/null; wait "$recorder_pid" 2>/dev/null; }
+  recorder_pid=""
+  seconds=$(awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.2f", (b - 44) / 176400 }')
+  level=$("$tools/wav_probe" rms "$1" 0 "$seconds")
+  echo "  $(basename "$1"), $seconds s, has RMS $level"
+  awk -v a="$level" -v s="$seconds" 'BEGIN { exit !(a > 0.02 && s >= 1) }'
+}
+cpu_percent() {  # cpu_percent SECONDS: the game's CPU over that time, in % of one core
+  local before after
+  before=$(awk '{ print $14 + $15 }' "/proc/$game_pid/stat")
+  sleep "$1"
+  after=$(awk '{ print $14 + $15 }' "/proc/$game_pid/stat")
+  awk -v a="$before" -v b="$after" -v s="$1" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.1f", (b - a) / hz / s * 100 }'
+}
+modest() {  # modest NOW BASELINE: within 1.5 times the baseline (and 3 points of a core for noise)
+  awk -v n="$1" -v b="$2" 'BEGIN { exit !(n <= 1.5 * b + 3) }'
+}
+said() {  # said TEXT: how many lines of the game's stderr hold TEXT
+  grep -c "$1" "$tmp/game.err"
+}
+wait_said() {  # wait_said TEXT SECONDS: prints how long it took, or fails
+  for i in $(seq $(($2 * 10))); do
+    if [ "$(said "$1")" -ge 1 ]; then
+      awk -v i="$i" 'BEGIN { printf "%.1f", i / 10 }'
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+board_changes() {  # two shots 0.3 s apart differ: the ball moves
+  shot "$tmp/a.png"; sleep 0.3; shot "$tmp/b.png"
+  [ "$(differing "$tmp/a.png" "$tmp/b.png")" -gt 0 ]
+}
+trap 'kill_server; cleanup' EXIT
+
+lost="the sound server went away"
+back="the sound server is there"
+
+# A served board with the server running: the song, and the CPU it costs.
+start_server
+record "$tmp/before.wav"
+start_game "$run_dir" HOME="$tmp/home"
+press space
+sleep 3
+check "with a server there is no warning" test ! -s "$tmp/game.err"
+check "the song plays on the served board" loud "$tmp/before.wav"
+alive=$(cpu_percent 3)
+echo "  CPU with the server: $alive % of a core"
+
+# The server dies: one line, no core burnt, keys still answered.
+kill_server
+sleep 1
+check "the loss is said once" test "$(said "$lost")" -eq 1
+press space                     # READY -> play, with no sound
+check "the game answers keys with the server gone" board_changes
+gone=$(cpu_percent 3)
+echo "  CPU with the server gone: $gone % of a core"
+check "no core is burnt while the server is gone ($gone % against $alive %)" modest "$gone" "$alive"
+sleep 3                         # the unattended serve is lost; the next board waits, its song on
+check "the loss is still said once" test "$(said "$lost")" -eq 1
+
+# The server comes back: one line, and the song again within a few seconds.
+start_server
+took=$(wait_said "$back" 5)
+check "the return is said once, ${took:-not within 5} s after the server started" test "$(said "$back")" -eq 1
+record "$tmp/after.wav"
+sleep 3
+check "the song plays again" loud "$tmp/after.wav"
+again=$(cpu_percent 3)
+echo "  CPU with the server back: $again % of a core"
+check "the CPU is as before ($again % against $alive %)" modest "$again" "$alive"
+press Escape
+check "ESCAPE quits with status 0" exits_with 0 5
+
+# A server that starts after the game: found the same way. (OpenAL Soft looks
+# for its backends once a run, so under OpenAL a late server stays unheard.)
+kill_server
+if [ "$driver" = openal ]; then
+  echo "skipped: a late server under OpenAL"
+  finish
+  exit
+fi
+start_game "$run_dir" HOME="$tmp/home"
+check "without a server the game says it plays without sound" test "$(said "no sound device")" -eq 1
+start_server
+took=$(wait_said "$back" 5)
+check "a late server is found, ${took:-not within 5} s after it started" test "$(said "$back")" -eq 1
+record "$tmp/late.wav"
+press space
+sleep 3
+check "the song plays through the late server" loud "$tmp/late.wav"
+press Escape
+check "ESCAPE quits with status 0" exits_with 0 5
+finish
