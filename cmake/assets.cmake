@@ -3,7 +3,8 @@
 # as an SVG and rendered at the sizes each platform asks for.
 
 if(EMSCRIPTEN)
-  set(GLIMMORA_RUN_DIR ${CMAKE_BINARY_DIR}/site)
+  # The build's files; src/browser publishes them, with hashed names, into site/.
+  set(GLIMMORA_RUN_DIR ${CMAKE_BINARY_DIR}/raw)
 else()
   set(GLIMMORA_RUN_DIR ${CMAKE_BINARY_DIR}/run)
 endif()

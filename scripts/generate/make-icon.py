@@ -4,6 +4,8 @@
     make-icon.py svg OUTPUT.svg         the icon: the octagonal arena with its red
                                         bands, a block pattern, the escape box,
                                         the four paddles and a ball
+    make-icon.py maskable OUTPUT.svg    the same on a full black square, shrunk into
+                                        the safe circle that app launchers may crop to
     make-icon.py embed ICON.png OUT.cpp  a C++ source with the PNG's pixels, for
                                         al_set_display_icon before any add-on is up
 
@@ -55,6 +57,18 @@ def svg():
         out.append(f'<circle cx="{x}" cy="{y}" r="5" fill="{GREEN}"/>')
     out += [f'<circle cx="176" cy="182" r="11" fill="{WHITE}"/>', '</svg>', '']
     return "\n".join(out)
+
+
+def maskable():
+    # Launchers may cut a maskable icon to any shape inside the central circle
+    # of 80 % of its width: the whole icon goes inside it, on black to the edges.
+    inner = svg().split("\n", 1)[1].rsplit("</svg>", 1)[0]
+    shrink = 0.7  # the 240 px arena, corners included, well inside the 80 % circle
+    offset = SIZE * (1 - shrink) / 2
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" '
+            f'viewBox="0 0 {SIZE} {SIZE}">\n'
+            f'<rect width="{SIZE}" height="{SIZE}" fill="{BLACK}"/>\n'
+            f'<g transform="translate({offset:g} {offset:g}) scale({shrink:g})">\n{inner}</g>\n</svg>\n')
 
 
 def read_png(path):
@@ -113,6 +127,8 @@ def embed(png, output):
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "svg":
         open(sys.argv[2], "w").write(svg())
+    elif len(sys.argv) == 3 and sys.argv[1] == "maskable":
+        open(sys.argv[2], "w").write(maskable())
     elif len(sys.argv) == 4 and sys.argv[1] == "embed":
         embed(sys.argv[2], sys.argv[3])
     else:

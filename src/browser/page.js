@@ -1,16 +1,30 @@
-// page.js — browser (DOM, Canvas 2D, Web Audio): GLIMMORA's page: loads the font and the WebAssembly game,
-// turns keys into the game's key codes, runs the 60 Hz ticks from animation
-// frames, draws through the canvas and plays the sounds through Web Audio.
+// page.js — browser (DOM, Canvas 2D, Web Audio): GLIMMORA's page: loads the
+// font, the loader and the WebAssembly game side by side, says in words what
+// went wrong when something does, turns keys into the game's key codes, runs
+// the 60 Hz ticks from animation frames, draws through the canvas at the
+// screen's own resolution and plays the sounds through Web Audio.
 "use strict";
+
+// The site's files by their plain names; publish.py fills in their hashed names.
+const ASSETS = /* @ASSETS@ */ {};
+const VERSION = "@VERSION@";
+const asset = (name) => ASSETS[name] || name;
 
 const TICK_MS = 1000 / 60;
 const MAX_TICKS_PER_FRAME = 240;  // after a long stall, catch up at most 4 s at once
 const FONT_FAMILY = "Glimmora Digital";
+const GAME_W = 800;
+const GAME_H = 600;
+// What each sound file is to the player, for the note on missing ones.
+const CUE_NAMES = [["plopp_", "the block notes"], ["short_bass", "the bounce"], ["topp", "the cash-in"],
+                   ["song", "the song"]];
 
 const canvas = document.getElementById("game");
 const ctx = canvas.getContext("2d");
 
-// The drawing primitives of the game, on the Canvas 2D API.
+// The drawing primitives of the game, on the Canvas 2D API, in the game's
+// 800 x 600 coordinates: the context's transform maps them onto the backing
+// store, which has the canvas's on-screen size in device pixels.
 const painter = {
   styles: new Map(),
   ascents: new Map(),
@@ -24,7 +38,7 @@ const painter = {
   },
   clear(rgb) {
     ctx.fillStyle = this.css(rgb);
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.fillRect(0, 0, GAME_W, GAME_H);
   },
   fillRect(x1, y1, x2, y2, rgb) {
     ctx.fillStyle = this.css(rgb);
@@ -64,26 +78,74 @@ const painter = {
   },
 };
 
+// The backing store follows the canvas's size on the screen times the
+// screen's pixel ratio; redraw() paints the game again after a change.
+const backing = {
+  redraw: null,
+  fit() {
+    const box = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(box.width * ratio));
+    const height = Math.max(1, Math.round(box.height * ratio));
+    if (canvas.width === width && canvas.height === height) {
+      return;
+    }
+    canvas.width = width;  // clears the picture and the context's state
+    canvas.height = height;
+    ctx.setTransform(width / GAME_W, 0, 0, height / GAME_H, 0, 0);
+    if (this.redraw) {
+      this.redraw();
+    }
+  },
+  watch() {
+    new ResizeObserver(() => this.fit()).observe(canvas);
+    const watchRatio = () => {
+      matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
+        this.fit();
+        watchRatio();
+      }, { once: true });
+    };
+    watchRatio();
+    this.fit();
+  },
+};
+
 // The sound bank on Web Audio. A page may only start sound after the player
 // has pressed a key: the files are fetched at once and decoded then.
 const sound = {
   context: null,
-  files: [],
+  files: new Map(),  // plain name -> pending bytes (null when missing)
+  order: [],         // plain name by the game's sample number
   buffers: [],
   song: null,
-  fetch(files) {
-    this.files = files.map((file) => fetch(file).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null));
+  missing: [],
+  fetchAll() {
+    for (const name of Object.keys(ASSETS).filter((n) => n.startsWith("audio/"))) {
+      this.files.set(name, fetch(asset(name))
+        .then((response) => (response.ok ? response.arrayBuffer() : null))
+        .catch(() => null));
+    }
+  },
+  // The files the game plays, in its order; resolves to the plain names of the missing ones.
+  async expect(order) {
+    this.order = order;
+    const found = await Promise.all(order.map((name) => this.files.get(name) || Promise.resolve(null)));
+    this.missing = order.filter((_, i) => !found[i]);
+    return this.missing;
   },
   start() {
     if (this.context || typeof AudioContext === "undefined") {
+      if (this.context && this.context.state === "suspended") {
+        this.context.resume();
+      }
       return;
     }
     this.context = new AudioContext();
-    this.files.forEach((pending, i) => {
-      pending
+    this.order.forEach((name, i) => {
+      (this.files.get(name) || Promise.resolve(null))
         .then((data) => data && this.context.decodeAudioData(data))
         .then((buffer) => { this.buffers[i] = buffer; })
-        .catch(() => console.warn(`GLIMMORA: a sound file could not be decoded; its cue stays silent`));
+        .catch(() => { this.missing.push(name); showMissingSounds(this.missing); });
     });
   },
   source(sample, loop) {
@@ -101,9 +163,11 @@ const sound = {
   play(sample) {
     this.source(sample, false);
   },
+  // The song counts as playing once asked for, even while its file is still
+  // on its way or missing, as the desktop's does once started.
   startSong(sample) {
     if (!this.song) {
-      this.song = this.source(sample, true);
+      this.song = this.source(sample, true) || { stop() {}, loop: true, silent: true };
     }
   },
   songPlaying() {
@@ -115,47 +179,178 @@ const sound = {
       this.song = null;
     }
   },
-  end() {
+  pause() {
     this.stopSong();
-    if (this.context) {
-      this.context.close();
+    if (this.context && this.context.state === "running") {
+      this.context.suspend();
     }
   },
 };
 
-function say(lines) {
-  const box = document.getElementById("message");
-  box.replaceChildren(...lines.map((line) => Object.assign(document.createElement("p"), { textContent: line })));
-  box.style.display = "flex";
+// --- What the page says -------------------------------------------------------
+
+const message = document.getElementById("message");
+const notice = document.getElementById("notice");
+const note = document.getElementById("note");
+
+// A problem the player can act on, said in words over the game's place.
+class PageProblem extends Error {
+  constructor(lines) {
+    super(lines.join(" "));
+    this.lines = lines;
+  }
 }
 
-async function main() {
-  const face = new FontFace(FONT_FAMILY, "url(digital.ttf)");
-  const game = await createGlimmora({ painter, sound });
-  try {
-    document.fonts.add(await face.load());
-  } catch (error) {
-    say(["GLIMMORA cannot start: its font digital.ttf could not be loaded."]);
+function say(lines, button) {
+  message.replaceChildren(...lines.map((line) => {
+    const p = document.createElement("p");
+    // `text` in a line is shown as code: a command or a header's value.
+    line.split("`").forEach((part, i) => {
+      p.append(i % 2 ? Object.assign(document.createElement("code"), { textContent: part }) : part);
+    });
+    return p;
+  }));
+  if (button) {
+    message.append(button);
+  }
+  message.hidden = false;
+}
+
+function sayProblem(error) {
+  if (error instanceof PageProblem) {
+    say(error.lines);
+  } else {
+    say(["GLIMMORA stopped: something went wrong in the page.", String(error && error.message || error),
+         "Reloading the page may help."]);
+  }
+}
+
+function showMissingSounds(missing) {
+  if (!missing.length) {
     return;
   }
-  const files = [];
-  for (let i = 0; i < game._web_sample_count(); i++) {
-    files.push(game.UTF8ToString(game._web_sample_file(i)));
-  }
-  sound.fetch(files);
-  game._web_start();
-  window.glimmora = game;  // for the page's own checks
+  const cues = CUE_NAMES.filter(([prefix]) => missing.some((name) => name.startsWith("audio/" + prefix)))
+    .map(([, cue]) => cue);
+  note.textContent = `${missing.length} of ${sound.order.length} sound files could not be loaded, ` +
+    `so ${cues.join(", ")} stay${cues.length === 1 && !cues[0].endsWith("s") ? "s" : ""} silent.`;
+  note.hidden = false;
+}
 
+function cspProblem(name) {
+  return new PageProblem([
+    `GLIMMORA cannot start: this site's Content-Security-Policy does not allow WebAssembly, so ${name} ` +
+      "may not run.",
+    "The site's host must allow it with `script-src 'self' 'wasm-unsafe-eval'`.",
+  ]);
+}
+
+// --- Loading -------------------------------------------------------------------
+
+function loadScript(name) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement("script");
+    script.src = asset(name);
+    script.onload = resolve;
+    script.onerror = () => reject(new PageProblem([
+      `GLIMMORA cannot start: its loader ${asset(name)} could not be fetched from the site.`,
+      "The site is incomplete: publish the whole folder again."]));
+    document.head.append(script);
+  });
+}
+
+// The module, compiled once a visit; a new game instantiates it afresh.
+let compiled = null;
+let cspRefused = false;
+document.addEventListener("securitypolicyviolation", (event) => {
+  if (/wasm|eval/.test(event.violatedDirective + " " + event.blockedURI + " " + event.originalPolicy)) {
+    cspRefused = true;
+  }
+});
+
+async function compileModule(pending) {
+  const name = asset("glimmora.wasm");
+  let response;
+  try {
+    response = await pending;
+  } catch (error) {
+    throw new PageProblem([`GLIMMORA cannot start: its module ${name} could not be fetched.`,
+                           "Check the connection to the site and reload the page."]);
+  }
+  if (!response.ok) {
+    throw new PageProblem([`GLIMMORA cannot start: its module ${name} is missing from the site ` +
+                             `(the server answered ${response.status}).`,
+                           "The site is incomplete: publish the whole folder again."]);
+  }
+  const bytes = await response.arrayBuffer();
+  try {
+    return await WebAssembly.compile(bytes);
+  } catch (error) {
+    if (cspRefused || /Content.Security.Policy|unsafe-eval|wasm-eval/i.test(String(error && error.message))) {
+      throw cspProblem(name);
+    }
+    throw new PageProblem([`GLIMMORA cannot start: its module ${name} is damaged ` +
+                             `(${bytes.byteLength} bytes that are not a whole WebAssembly module).`,
+                           "Publish the site's folder again, or reload if the download was cut short."]);
+  }
+}
+
+// A new program: a fresh instance of the module, as on the desktop a new start is.
+function newProgram() {
+  return new Promise((resolve, reject) => {
+    createGlimmora({
+      painter,
+      sound,
+      locateFile: asset,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance), reject);
+        return {};
+      },
+    }).then(resolve, reject);
+  });
+}
+
+// --- Playing ---------------------------------------------------------------------
+
+const KEYS_NEEDED = matchMedia("(any-pointer: coarse)").matches && !matchMedia("(any-pointer: fine)").matches &&
+                    !matchMedia("(any-hover: hover)").matches;
+
+function play(game) {
+  window.glimmora = game;  // for the page's own checks
   let ended = false;
   let last = null;
   let backlog = 0;
   let request = 0;
 
+  const draw = () => {
+    game._web_frame();
+    if (window.glimmoraFirstFrameAt === undefined) {
+      window.glimmoraFirstFrameAt = performance.now();  // since the page was opened
+    }
+  };
+  backing.redraw = () => game._web_redraw();
+
   function end() {
     ended = true;
     cancelAnimationFrame(request);
-    sound.end();
-    say(["The game has ended.", "Reload the page to play again."]);
+    sound.pause();
+    removeEventListener("keydown", onKeyDown);
+    removeEventListener("keyup", onKeyUp);
+    const again = Object.assign(document.createElement("button"), { type: "button", textContent: "Play again" });
+    say(["The game has ended.", "Press SPACE or the button to start a new one."], again);
+    const restart = () => {
+      removeEventListener("keydown", onSpace, true);
+      message.hidden = true;
+      newProgram().then(play).catch(sayProblem);
+    };
+    const onSpace = (event) => {
+      if (event.code === "Space" && !event.repeat) {
+        event.preventDefault();
+        restart();
+      }
+    };
+    again.addEventListener("click", restart, { once: true });
+    addEventListener("keydown", onSpace, true);
+    again.focus();
   }
 
   function frame(now) {
@@ -177,18 +372,12 @@ async function main() {
     }
     window.glimmoraTicks = (window.glimmoraTicks || 0) + ticks;  // for the page's own checks
     if (ticks > 0) {
-      game._web_frame();
-      if (window.glimmoraFirstFrameAt === undefined) {
-        window.glimmoraFirstFrameAt = performance.now();  // since the page was opened
-      }
+      draw();
     }
     request = requestAnimationFrame(frame);
   }
 
   function key(event, down) {
-    if (ended) {
-      return;
-    }
     const code = game.ccall("web_key", "number", ["string"], [event.code]);
     if (code < 0) {
       return;
@@ -207,19 +396,109 @@ async function main() {
       end();
     }
   }
-
-  window.addEventListener("keydown", (event) => key(event, true));
-  window.addEventListener("keyup", (event) => key(event, false));
-  // Keys let go in another window never come back up here.
-  window.addEventListener("blur", () => game._web_focus_lost());
-  // A hidden page gets no animation frames: the game pauses, and the time it
-  // was away is not played back.
-  document.addEventListener("visibilitychange", () => {
+  const onKeyDown = (event) => key(event, true);
+  const onKeyUp = (event) => key(event, false);
+  addEventListener("keydown", onKeyDown);
+  addEventListener("keyup", onKeyUp);
+  game.blur = () => game._web_focus_lost();
+  game.resync = () => {
     last = null;
     backlog = 0;
-  });
+  };
+
+  game._web_start();
+  draw();  // the title at once, without waiting for the first tick
   canvas.focus();
   request = requestAnimationFrame(frame);
+  current = game;
 }
 
-main();
+let current = null;  // the program now running, for the focus handlers
+
+function watchFocus() {
+  // Keys let go in another window never come back up here.
+  addEventListener("blur", () => {
+    if (current) {
+      current.blur();
+    }
+  });
+  // Without the keyboard the game hears nothing: say so where it shows.
+  const lost = () => {
+    notice.hidden = message.hidden === false || document.hasFocus() && document.activeElement === canvas;
+  };
+  canvas.addEventListener("blur", () => setTimeout(lost, 0));
+  canvas.addEventListener("focus", () => { notice.hidden = true; });
+  addEventListener("blur", lost);
+  notice.addEventListener("click", () => canvas.focus());
+  canvas.addEventListener("pointerdown", () => canvas.focus());
+  // A hidden page gets no animation frames: the game pauses, and the time it
+  // was away is not played back (the frame loop starts its count afresh).
+  document.addEventListener("visibilitychange", () => {
+    if (current) {
+      current.resync();
+    }
+  });
+  if (KEYS_NEEDED) {
+    notice.textContent = "GLIMMORA is played with a keyboard: connect one to play.";
+    notice.hidden = false;
+    addEventListener("keydown", () => { notice.hidden = true; }, { once: true });
+  }
+}
+
+async function start() {
+  performance.mark("glimmora:page script");
+  if (location.protocol === "file:") {
+    throw new PageProblem(["GLIMMORA cannot start from a file opened on this computer: browsers do not " +
+                             "load a game's module that way.",
+                           "Serve the folder instead: `./web.sh serve` in the game's source, or any " +
+                             "static web host, then open its address."]);
+  }
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    throw new PageProblem(["GLIMMORA cannot start: this browser does not run WebAssembly, which the game " +
+                             "is made of.",
+                           "A current Firefox, Chromium, Chrome, Edge or Safari runs it."]);
+  }
+  // Everything at once: the module, the loader, the font and the sounds.
+  const module = compileModule(fetch(asset("glimmora.wasm"), { credentials: "same-origin" }));
+  const loader = loadScript("glimmora.js");
+  const face = new FontFace(FONT_FAMILY, `url(${asset("digital.ttf")})`);
+  const font = face.load().then(() => document.fonts.add(face), () => {
+    throw new PageProblem(["GLIMMORA cannot start: its font digital.ttf could not be loaded."]);
+  });
+  sound.fetchAll();
+  compiled = await module;
+  performance.mark("glimmora:module compiled");
+  await loader;
+  performance.mark("glimmora:loader run");
+  if (typeof createGlimmora !== "function") {
+    throw new PageProblem([`GLIMMORA cannot start: its loader ${asset("glimmora.js")} is damaged.`,
+                           "Publish the site's folder again, or reload if the download was cut short."]);
+  }
+  const game = await newProgram();
+  performance.mark("glimmora:program made");
+  await font;
+  performance.mark("glimmora:font loaded");
+  backing.watch();
+  watchFocus();
+  play(game);
+  const order = [];
+  for (let i = 0; i < game._web_sample_count(); i++) {
+    order.push(game.UTF8ToString(game._web_sample_file(i)));
+  }
+  sound.expect(order).then(showMissingSounds);
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});  // offline play is a bonus, not a need
+  }
+}
+
+// Whatever goes wrong is said on the page, never left to the console alone.
+addEventListener("error", (event) => {
+  event.preventDefault();
+  sayProblem(event.error || event.message);
+});
+addEventListener("unhandledrejection", (event) => {
+  event.preventDefault();
+  sayProblem(event.reason);
+});
+window.glimmoraVersion = VERSION;
+start().catch(sayProblem);

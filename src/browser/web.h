@@ -14,6 +14,7 @@ void web_key_up(int key);
 void web_focus_lost();                 // every held key let go
 void web_tick();                       // one 60 Hz tick
 void web_frame();                      // one frame, drawn through the canvas primitives
+void web_redraw();                     // the last frame again, after the canvas was resized
 int web_done();                        // 1 once ESCAPE ended the game
 int web_sample_count();
 const char* web_sample_file(int sample);   // path relative to the page

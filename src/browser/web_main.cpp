@@ -107,6 +107,16 @@ EMSCRIPTEN_KEEPALIVE void web_frame()
     drawn_before = true;
 }
 
+EMSCRIPTEN_KEEPALIVE void web_redraw()
+{
+    // The canvas was resized, which wiped it: the same picture again, on the
+    // colour it was drawn on.
+    if (drawn_before) {
+        paint_clear(drawn_background);
+        draw_frame(game);
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE int web_done()
 {
     return game.done;

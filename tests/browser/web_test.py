@@ -10,14 +10,15 @@ page's word after ESCAPE. Then the determinism check: the seeded key script
 played by the WebAssembly core inside the page and by the desktop build's core
 (STATE_HASHES) gives the same hash of the whole game after every tick.
 """
-import functools
 import hashlib
-import http.server
+import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from serve_web import serve  # noqa: E402  (the site with the headers a host sends: the strict CSP and all)
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -39,39 +40,42 @@ def check(what, ok, detail=""):
     print(("ok: " if ok else "FAILED: ") + what + ("" if ok or not detail else f"\n  {detail}"), flush=True)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(site):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def browser(profile):
+def browser(profile, flags=(), prefs=None, mobile=None):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=1000,800", f"--user-data-dir={profile}"):
+                 "--window-size=1000,800", f"--user-data-dir={profile}", *flags):
         options.add_argument(flag)
+    if prefs:
+        options.add_experimental_option("prefs", prefs)
+    if mobile:
+        options.add_experimental_option("mobileEmulation", mobile)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
 def pixel(driver, x, y):
+    """The colour at the game's point (x, y), wherever the backing store puts it."""
     return tuple(driver.execute_script(
-        "const d = document.getElementById('game').getContext('2d').getImageData(arguments[0], arguments[1], 1, 1).data;"
+        "const c = document.getElementById('game'), sx = c.width / 800, sy = c.height / 600;"
+        "const d = c.getContext('2d').getImageData(Math.floor((arguments[0] + 0.5) * sx),"
+        "                                          Math.floor((arguments[1] + 0.5) * sy), 1, 1).data;"
         "return [d[0], d[1], d[2]];", x, y))
 
 
 def picture(driver):
     """A digest of the whole canvas."""
     data = driver.execute_script(
-        "return Array.from(document.getElementById('game').getContext('2d').getImageData(0, 0, 800, 600).data"
+        "const c = document.getElementById('game');"
+        "return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data"
         ".filter((_, i) => i % 4 !== 3)).join(',');")
     return hashlib.sha256(data.encode()).hexdigest()
+
+
+def uncaught(driver):
+    """The browser log's errors that no page code caught."""
+    return [e["message"] for e in driver.get_log("browser") if "Uncaught" in e["message"]]
 
 
 def wait_for(condition, seconds):
@@ -102,8 +106,10 @@ def main(site, state_hashes, shots=None):
             print(f"  first frame {first:.0f} ms after the page was opened" if first else "  no first frame")
             check("the title is drawn in the game's font, in black",
                   driver.execute_script(
-                      "const d = document.getElementById('game').getContext('2d').getImageData(200, 50, 400, 90).data;"
-                      "let n = 0; for (let i = 0; i < d.length; i += 4) n += d[i] + d[i+1] + d[i+2] === 0; return n;")
+                      "const c = document.getElementById('game'), s = c.width / 800;"
+                      "const d = c.getContext('2d').getImageData(200 * s, 50 * s, 400 * s, 90 * s).data;"
+                      "let n = 0; for (let i = 0; i < d.length; i += 4) n += d[i] + d[i+1] + d[i+2] === 0;"
+                      "return n / (s * s);")
                   > 1000)
 
             press(driver, Keys.SPACE)
@@ -184,16 +190,26 @@ def main(site, state_hashes, shots=None):
 
             press(driver, Keys.ESCAPE)
             ended = wait_for(lambda: driver.execute_script(
-                "return document.getElementById('message').style.display === 'flex' &&"
-                "document.getElementById('message').textContent.includes('The game has ended');"), 5)
-            check("ESCAPE ends the game and the page says so, and how to start again", ended)
+                "const m = document.getElementById('message');"
+                "return !m.hidden && m.textContent.includes('The game has ended') &&"
+                "m.querySelector('button').textContent === 'Play again';"), 5)
+            check("ESCAPE ends the game and the page says so, and offers a new one", ended)
             check("and the sound stops", driver.execute_script(
-                "return sound.songPlaying() === 0 && sound.context.state === 'closed';"))
+                "return sound.songPlaying() === 0 && sound.context.state !== 'running';"))
             after = picture(driver)
             time.sleep(0.3)
             check("once ended, nothing moves", picture(driver) == after)
+
+            old = driver.execute_script("window.oldGame = window.glimmora; return true;")
+            press(driver, Keys.SPACE)
+            check("SPACE starts a new program, without a reload", old and wait_for(lambda: driver.execute_script(
+                "return window.glimmora !== window.oldGame && document.getElementById('message').hidden;"), 5))
+            check("which shows the title screen again", wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 5),
+                  f"pixel {pixel(driver, 20, 400)}")
+            press(driver, Keys.SPACE)
+            check("and plays: SPACE serves level 1", wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5))
             logs = [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
-            check("the page logs no error", not logs, "; ".join(logs))
+            check("the page logs no error, under the strict Content-Security-Policy", not logs, "; ".join(logs))
         finally:
             driver.quit()
             server.shutdown()

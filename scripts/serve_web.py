@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+"""Serves the browser version's site on this machine, with the headers a host
+should send (README.md, "In the browser"): the strict Content-Security-Policy,
+a year's caching for the files whose names carry their content's hash,
+no-cache for index.html and the service worker, and the right types.
+
+    serve_web.py SITE_DIR [PORT, default 8000]
+"""
+import functools
+import http.server
+import os
+import re
+import sys
+import threading
+
+CSP = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
+       "connect-src 'self'; object-src 'none'; base-uri 'none'; frame-ancestors 'none'")
+HASHED = re.compile(r"\.[0-9a-f]{10}\.")  # name.0123456789.ext: publish.py's hashed names
+TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json", ".js": "text/javascript",
+         ".ttf": "font/ttf", ".ogg": "audio/ogg", ".copyright": "text/plain; charset=utf-8"}
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+
+    def end_headers(self):
+        self.send_header("Content-Security-Policy", CSP)
+        self.send_header("X-Content-Type-Options", "nosniff")
+        self.send_header("Referrer-Policy", "no-referrer")
+        name = os.path.basename(self.path.split("?", 1)[0])
+        if HASHED.search(name):
+            self.send_header("Cache-Control", "public, max-age=31536000, immutable")
+        else:
+            self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, *args):
+        if not getattr(self.server, "quiet", False):
+            super().log_message(*args)
+
+
+def serve(site, port=0, quiet=True):
+    """Starts a server for site on 127.0.0.1 in a thread and returns it."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(SiteHandler, directory=site))
+    server.quiet = quiet
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def main(site, port):
+    if not os.path.isfile(os.path.join(site, "index.html")):
+        raise SystemExit(f"serve-web: no site in {site}; build it first (make web)")
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(SiteHandler, directory=site))
+    print(f"GLIMMORA is served at http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops it)", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (2, 3):
+        raise SystemExit(__doc__)
+    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) == 3 else 8000)

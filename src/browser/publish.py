@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Makes the browser version's static site from what the build made.
+
+    publish.py RAW_DIR PAGE_DIR SITE_DIR VERSION
+
+RAW_DIR holds the build's files (glimmora.js, glimmora.wasm, digital.ttf and
+its licence, audio/*.ogg, the icons), PAGE_DIR the page's own (index.html,
+page.js, style.css, manifest.webmanifest, sw.js). Every file but index.html
+and sw.js gets its content's hash in its name, so that a host may keep it
+forever and a cache can never pair one version's loader with another's
+module; index.html, page.js, the manifest and the service worker are told the
+names. SITE_DIR is made afresh. The same input gives the same bytes.
+"""
+import hashlib
+import json
+import os
+import re
+import shutil
+import sys
+
+
+def hashed_name(name, data):
+    folder, base = os.path.split(name)
+    stem, dot, ext = base.partition(".")
+    return os.path.join(folder, f"{stem}.{hashlib.sha256(data).hexdigest()[:10]}{dot}{ext}")
+
+
+def fill(text, names, version):
+    for name, url in names.items():
+        text = text.replace(f"@{name}@", url)
+    text = text.replace("@VERSION@", version)
+    left = re.search(r"@[\w.-]+@", text)
+    if left:
+        raise SystemExit(f"publish: no file for {left.group(0)}")
+    return text
+
+
+def main(raw, page, site, version):
+    files = {}  # name in the site -> bytes, before hashing
+    for root, _, names in os.walk(raw):
+        for n in names:
+            path = os.path.join(root, n)
+            files[os.path.relpath(path, raw)] = open(path, "rb").read()
+    files["style.css"] = open(os.path.join(page, "style.css"), "rb").read()
+
+    names = {}
+    out = {}
+    for name in sorted(files):
+        names[name] = hashed_name(name, files[name])
+        out[names[name]] = files[name]
+    manifest = fill(open(os.path.join(page, "manifest.webmanifest")).read(), names, version).encode()
+    names["manifest.webmanifest"] = hashed_name("manifest.webmanifest", manifest)
+    out[names["manifest.webmanifest"]] = manifest
+
+    script = open(os.path.join(page, "page.js")).read()
+    marker = "/* @ASSETS@ */ {}"
+    if marker not in script:
+        raise SystemExit("publish: page.js has no place for the file names")
+    script = script.replace(marker, json.dumps(names, sort_keys=True, indent=1)).replace("@VERSION@", version)
+    names["page.js"] = hashed_name("page.js", script.encode())
+    out[names["page.js"]] = script.encode()
+
+    out["index.html"] = fill(open(os.path.join(page, "index.html")).read(), names, version).encode()
+    everything = ["./"] + sorted(out)
+    cache = version + "-" + hashlib.sha256("\n".join(everything).encode()).hexdigest()[:10]
+    worker = open(os.path.join(page, "sw.js")).read()
+    worker = worker.replace("@CACHE@", cache).replace("@FILES@", json.dumps(everything, indent=1))
+    out["sw.js"] = worker.encode()
+
+    if os.path.isdir(site):
+        shutil.rmtree(site)
+    for name, data in out.items():
+        path = os.path.join(site, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        raise SystemExit(__doc__)
+    main(*sys.argv[1:])
