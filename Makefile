@@ -46,9 +46,16 @@ bench:
 	cmake --build $(BUILD) -j $(JOBS) --target glimmora
 	./scripts/bench.sh $(BUILD)/run
 
+# Lighthouse 12.2.3 (the last that runs on Debian 12's Node 20) from npm, into
+# the web build's folder: only this benchmark needs it.
+LIGHTHOUSE_DIR = $(BUILD)-web/lighthouse
 bench-web: web
 	./scripts/install-deps.sh test
-	/usr/bin/python3 ./scripts/bench-web.py $(BUILD)-web/site
+	./scripts/install-deps.sh node
+	[ -f $(LIGHTHOUSE_DIR)/node_modules/lighthouse/cli/index.js ] || \
+	  npm install --no-audit --no-fund --prefix $(LIGHTHOUSE_DIR) lighthouse@12.2.3
+	LIGHTHOUSE=$(LIGHTHOUSE_DIR)/node_modules/lighthouse/cli/index.js \
+	  /usr/bin/python3 ./scripts/bench-web.py $(BUILD)-web/site
 
 # Fuzzes the rules for FUZZ_SECONDS (default ten minutes) and says what it ran and reached.
 FUZZ_SECONDS ?= 600

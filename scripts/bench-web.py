@@ -1,18 +1,26 @@
 #!/usr/bin/python3
 """Measures the browser version in headless Chromium and prints the figures:
-the size of the page's files, the time from opening the page to the first
-drawn title screen, and the CPU the browser uses on the title screen and
-during play (all of Chromium's processes, software rendering, no GPU).
+the size of the page's files; the time from opening the page to the first
+drawn title screen over several cold loads (a fresh browser and profile
+each, the site served on loopback with its real headers), with where the
+time went; the CPU the browser uses on the title screen and during play (all
+of Chromium's processes, software rendering, no GPU); and, where Lighthouse
+is at hand (LIGHTHOUSE=path to its cli/index.js; make bench-web installs it),
+its scores with the mobile preset.
 
-    bench-web.py [SITE_DIR, default build-web/site] [SECONDS per phase, default 10]
+    bench-web.py [SITE_DIR, default build-web/site] [SECONDS per phase, default 10] [COLD LOADS, default 7]
 """
+import glob
+import json
 import os
+import statistics
+import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "browser"))
-from web_test import browser, pixel, serve, wait_for, MENU_BLUE  # noqa: E402
+from web_test import browser, pixel, serve, wait_for, MENU_BLUE  # noqa: E402  (serve sends the host's headers)
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -58,18 +66,69 @@ def cpu_percent(driver_pid, seconds):
     return 100.0 * (cpu_ticks(pids) - before) / CLOCK_TICKS / seconds
 
 
-def main(site, seconds):
-    sizes = {name: os.path.getsize(os.path.join(site, name))
-             for name in ("index.html", "page.js", "glimmora.js", "glimmora.wasm", "digital.ttf")}
-    sounds = sum(os.path.getsize(os.path.join(site, "audio", f)) for f in os.listdir(os.path.join(site, "audio")))
+def site_size(site, pattern):
+    return sum(os.path.getsize(f) for f in glob.glob(os.path.join(site, pattern)))
+
+
+def cold_loads(url, count):
+    """The first drawn title, in ms after navigation, over count cold loads; and the page's marks of the last."""
+    times, marks = [], ""
+    for _ in range(count):
+        with tempfile.TemporaryDirectory() as profile:
+            driver = browser(profile)
+            try:
+                driver.get(url)
+                if not wait_for(lambda: driver.execute_script("return window.glimmoraFirstFrameAt;"), 20):
+                    raise SystemExit("bench-web: no title screen after 20 s")
+                times.append(driver.execute_script("return window.glimmoraFirstFrameAt;"))
+                marks = driver.execute_script(
+                    "const nav = performance.getEntriesByType('navigation')[0];"
+                    "return [['HTML in', nav.responseEnd], ['page parsed', nav.domInteractive]].concat("
+                    "performance.getEntriesByType('mark').map(m => [m.name.replace('glimmora:', ''), m.startTime]))"
+                    ".map(([n, t]) => `${n} ${Math.round(t)}`).join(', ');")
+            finally:
+                driver.quit()
+    return times, marks
+
+
+def lighthouse(url, runs=3):
+    """Lighthouse's four scores with its mobile preset, each the median of runs
+    (with the lowest and highest), or None without Lighthouse."""
+    cli = os.environ.get("LIGHTHOUSE")
+    if not cli or not os.path.exists(cli):
+        return None
+    results = [lighthouse_once(cli, url) for _ in range(runs)]
+    return {name: f"{statistics.median(r[name] for r in results):.0f} "
+                  f"({min(r[name] for r in results)}-{max(r[name] for r in results)})" for name in results[0]}
+
+
+def lighthouse_once(cli, url):
+    with tempfile.TemporaryDirectory() as out:
+        report = os.path.join(out, "report.json")
+        subprocess.run(["node", cli, url, "--quiet", "--output=json", f"--output-path={report}",
+                        "--only-categories=performance,accessibility,best-practices,seo",
+                        "--chrome-flags=--headless=new --no-sandbox --disable-gpu --disable-quic --no-first-run "
+                        "--disable-background-networking --disable-component-update --disable-sync"],
+                       check=True, env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"})
+        categories = json.load(open(report))["categories"]
+        return {name: round(100 * c["score"]) for name, c in categories.items()}
+
+
+def main(site, seconds, loads):
+    sizes = {name: site_size(site, pattern) for name, pattern in (
+        ("index.html", "index.html"), ("page.js", "page.*.js"), ("style.css", "style.*.css"),
+        ("glimmora.js", "glimmora.*.js"), ("glimmora.wasm", "glimmora.*.wasm"), ("digital.ttf", "digital.*.ttf"))}
+    sounds = site_size(site, "audio/*.ogg")
     server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    times, marks = cold_loads(url, loads)
+    scores = lighthouse(url)
     with tempfile.TemporaryDirectory() as profile:
         driver = browser(profile)
         try:
-            driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+            driver.get(url)
             if not wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 20):
                 raise SystemExit("bench-web: no title screen after 20 s")
-            first = driver.execute_script("return window.glimmoraFirstFrameAt;")
             time.sleep(1)
             menu = cpu_percent(driver.service.process.pid, seconds)
             keys = ActionChains(driver)
@@ -89,9 +148,16 @@ def main(site, seconds):
     print(f"loader and module:        {sizes['glimmora.js'] + sizes['glimmora.wasm']} bytes "
           f"(glimmora.js {sizes['glimmora.js']}, glimmora.wasm {sizes['glimmora.wasm']})")
     print(f"the page, all its files:  {sum(sizes.values()) + sounds} bytes "
-          f"(index.html and page.js {sizes['index.html'] + sizes['page.js']}, font {sizes['digital.ttf']}, "
-          f"sounds {sounds})")
-    print(f"open to first title:      {first:.0f} ms (headless Chromium, page served on loopback)")
+          f"(index.html, page.js and style.css {sizes['index.html'] + sizes['page.js'] + sizes['style.css']}, "
+          f"font {sizes['digital.ttf']}, sounds {sounds})")
+    print(f"open to first title:      median {statistics.median(times):.0f} ms over {len(times)} cold loads "
+          f"({', '.join(f'{t:.0f}' for t in times)}; headless Chromium, fresh profile each, loopback server)")
+    print(f"  where the last one's time went (ms): {marks}")
+    if scores:
+        print("Lighthouse, mobile:       " + ", ".join(f"{name} {score}" for name, score in scores.items()) +
+              " (median of 3 runs, lowest-highest)")
+    else:
+        print("Lighthouse, mobile:       not run (set LIGHTHOUSE to its cli/index.js; make bench-web does)")
     print(f"CPU, idle on the title:   {menu:.1f} % of one core (all of Chromium's processes)")
     print(f"CPU, during play:         {play:.1f} % of one core (with the key sender)")
 
@@ -99,4 +165,5 @@ def main(site, seconds):
 if __name__ == "__main__":
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "build-web", "site"),
-         float(sys.argv[2]) if len(sys.argv) > 2 else 10)
+         float(sys.argv[2]) if len(sys.argv) > 2 else 10,
+         int(sys.argv[3]) if len(sys.argv) > 3 else 7)

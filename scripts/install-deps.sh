@@ -5,6 +5,7 @@
 #   install-deps.sh deb     that, plus Debian's packaging tools and lintian
 #   install-deps.sh web     that of game, plus emscripten for the browser version
 #   install-deps.sh fuzz    clang and its sanitizer runtimes, for the rules' fuzz target
+#   install-deps.sh node    Node.js and npm, for the web benchmark's Lighthouse
 #   install-deps.sh sounds  that of game, plus sox to synthesize the sound files
 set -euo pipefail
 
@@ -24,8 +25,9 @@ case "${1:-game}" in
   deb) wanted=("${game[@]}" "${deb[@]}") ;;
   web) wanted=("${game[@]}" "${web[@]}") ;;
   fuzz) wanted=("${fuzz[@]}") ;;
+  node) command -v npm >/dev/null && exit 0; wanted=(nodejs npm) ;;
   sounds) wanted=("${game[@]}" "${sounds[@]}") ;;
-  *) echo "usage: $0 [game|test|deb|web|fuzz|sounds]" >&2; exit 2 ;;
+  *) echo "usage: $0 [game|test|deb|web|fuzz|node|sounds]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -7,7 +7,9 @@ no-cache for index.html and the service worker, and the right types.
     serve_web.py SITE_DIR [PORT, default 8000]
 """
 import functools
+import gzip
 import http.server
+import io
 import os
 import re
 import sys
@@ -20,11 +22,32 @@ TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json
          ".ttf": "font/ttf", ".ogg": "audio/ogg", ".copyright": "text/plain; charset=utf-8"}
 
 
+COMPRESSED = (".html", ".js", ".css", ".wasm", ".webmanifest", ".ttf", ".copyright")
+
+
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
+    def send_head(self):
+        # Text, the module and the font go out gzipped to a browser that takes it, as hosts do.
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?", 1)[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        if (not path.endswith(COMPRESSED) or not os.path.isfile(path)
+                or "gzip" not in self.headers.get("Accept-Encoding", "")):
+            return super().send_head()
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
     def end_headers(self):
-        self.send_header("Content-Security-Policy", CSP)
+        self.send_header("Content-Security-Policy", getattr(self.server, "csp", CSP))
         self.send_header("X-Content-Type-Options", "nosniff")
         self.send_header("Referrer-Policy", "no-referrer")
         name = os.path.basename(self.path.split("?", 1)[0])
@@ -39,10 +62,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(*args)
 
 
-def serve(site, port=0, quiet=True):
-    """Starts a server for site on 127.0.0.1 in a thread and returns it."""
+def serve(site, port=0, quiet=True, csp=None):
+    """Starts a server for site on 127.0.0.1 in a thread and returns it; csp
+    replaces the policy (the tests try a host's stricter one)."""
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(SiteHandler, directory=site))
     server.quiet = quiet
+    server.csp = csp or CSP
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

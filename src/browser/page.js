@@ -214,6 +214,7 @@ function say(lines, button) {
     message.append(button);
   }
   message.hidden = false;
+  updateNotice();
 }
 
 function sayProblem(error) {
@@ -341,10 +342,12 @@ function play(game) {
       removeEventListener("keydown", onSpace, true);
       message.hidden = true;
       newProgram().then(play).catch(sayProblem);
+      updateNotice();
     };
     const onSpace = (event) => {
       if (event.code === "Space" && !event.repeat) {
         event.preventDefault();
+        event.stopPropagation();  // this SPACE starts the program; the new game must not take it too
         restart();
       }
     };
@@ -423,12 +426,14 @@ function watchFocus() {
     }
   });
   // Without the keyboard the game hears nothing: say so where it shows.
-  const lost = () => {
-    notice.hidden = message.hidden === false || document.hasFocus() && document.activeElement === canvas;
-  };
-  canvas.addEventListener("blur", () => setTimeout(lost, 0));
-  canvas.addEventListener("focus", () => { notice.hidden = true; });
-  addEventListener("blur", lost);
+  canvas.addEventListener("blur", () => setTimeout(updateNotice, 0));
+  canvas.addEventListener("focus", updateNotice);
+  addEventListener("blur", updateNotice);
+  addEventListener("focus", updateNotice);
+  addEventListener("keydown", () => {
+    keyboardSeen = true;
+    updateNotice();
+  }, { capture: true, once: true });
   notice.addEventListener("click", () => canvas.focus());
   canvas.addEventListener("pointerdown", () => canvas.focus());
   // A hidden page gets no animation frames: the game pauses, and the time it
@@ -438,10 +443,22 @@ function watchFocus() {
       current.resync();
     }
   });
-  if (KEYS_NEEDED) {
+  updateNotice();
+}
+
+// On a screen that shows no sign of a keyboard, the notice says the game
+// needs one until a key is pressed; otherwise it asks for a click whenever
+// the game has lost the keyboard (and no message stands over it).
+let keyboardSeen = !KEYS_NEEDED;
+function updateNotice() {
+  if (!message.hidden) {
+    notice.hidden = true;
+  } else if (!keyboardSeen) {
     notice.textContent = "GLIMMORA is played with a keyboard: connect one to play.";
     notice.hidden = false;
-    addEventListener("keydown", () => { notice.hidden = true; }, { once: true });
+  } else {
+    notice.textContent = "Click here to play";
+    notice.hidden = document.hasFocus() && document.activeElement === canvas;
   }
 }
 

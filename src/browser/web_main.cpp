@@ -97,9 +97,13 @@ EMSCRIPTEN_KEEPALIVE void web_frame()
     if (drawn_before && hash == drawn_hash && background == drawn_background) {
         return;
     }
-    if (drawn_before) {
-        paint_clear(background);
+    if (!drawn_before) {
+        // The desktop's very first frame lands on an unpainted back buffer;
+        // the page starts on the colour the game's state is shown on, so the
+        // first picture is the whole title and need not be drawn again.
+        background = background_colour(game.state);
     }
+    paint_clear(background);
     draw_frame(game);
     drawn_hash = hash;
     drawn_background = background;

@@ -1,0 +1,294 @@
+#!/usr/bin/python3
+"""The browser version as a web app, in headless Chromium: what the page says
+when something is wrong, its sharpness on a high-density screen, its own
+words and notices, installing it, playing offline and taking a new version.
+
+    web_app_test.py WEB_BUILD_DIR
+
+WEB_BUILD_DIR is the browser build (make-web.sh's folder): its site/ is what
+is served, its raw/ what publish.py made the site from (for a changed build).
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from web_test import MENU_BLUE, DARK_RED, browser, check, checks, pixel, press, uncaught, wait_for  # noqa: E402
+from serve_web import serve  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+PUBLISH = os.path.join(HERE, "..", "..", "src", "browser", "publish.py")
+PAGE_DIR = os.path.join(HERE, "..", "..", "src", "browser")
+NO_WASM_CSP = ("default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; connect-src 'self'; "
+               "object-src 'none'; base-uri 'none'; frame-ancestors 'none'")
+
+
+def site_file(site, plain):
+    """The hashed name of a plain one (glimmora.wasm -> glimmora.0123456789.wasm)."""
+    stem, dot, ext = os.path.basename(plain).partition(".")
+    folder = os.path.join(site, os.path.dirname(plain))
+    return next(os.path.join(folder, n) for n in os.listdir(folder)
+                if n.startswith(stem + ".") and n.endswith("." + ext) and n.count(".") == ext.count(".") + 2)
+
+
+def shown(driver, element):
+    return driver.execute_script(
+        "const e = document.getElementById(arguments[0]); return e && !e.hidden ? e.textContent : '';", element)
+
+
+def open_page(site, profile, path="index.html", csp=None, before=None, **options):
+    server = serve(site, csp=csp) if site else None
+    driver = browser(profile, **options)
+    if before:  # a script that runs in the page before its own
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before})
+    driver.get(f"http://127.0.0.1:{server.server_address[1]}/{path}" if server else path)
+    return server, driver
+
+
+# --- What the page says when something is wrong ---------------------------------------------------
+
+def break_copy(site, work, how):
+    broken = os.path.join(work, how)
+    shutil.copytree(site, broken)
+    if how == "module missing":
+        os.remove(site_file(broken, "glimmora.wasm"))
+    elif how == "module damaged":
+        wasm = site_file(broken, "glimmora.wasm")
+        data = open(wasm, "rb").read()
+        open(wasm, "wb").write(data[:len(data) // 2])
+    elif how == "loader missing":
+        os.remove(site_file(broken, "glimmora.js"))
+    elif how == "font missing":
+        os.remove(site_file(broken, "digital.ttf"))
+    elif how == "two sounds missing":
+        os.remove(site_file(broken, "audio/song01.ogg"))
+        os.remove(site_file(broken, "audio/short_bass.ogg"))
+    elif how == "every sound missing":
+        shutil.rmtree(os.path.join(broken, "audio"))
+    return broken
+
+
+def failures(site, work):
+    # (case, how the site is broken or opened, the words the page must show, where)
+    cases = [
+        ("opened as a file", None, "Serve the folder instead", "message"),
+        ("module missing", None, "is missing from the site", "message"),
+        ("module damaged", None, "is damaged", "message"),
+        ("loader missing", None, "could not be fetched", "message"),
+        ("module refused by the host's CSP", NO_WASM_CSP, "'wasm-unsafe-eval'", "message"),
+        ("no WebAssembly in this browser", None, "does not run WebAssembly", "message"),
+        ("font missing", None, "its font digital.ttf could not be loaded", "message"),
+        ("two sounds missing", None, "the bounce, the song stay silent", "note"),
+        ("every sound missing", None, "15 of 15 sound files", "note"),
+    ]
+    for case, csp, words, where in cases:
+        with tempfile.TemporaryDirectory() as profile:
+            # A browser without WebAssembly: the page finds no WebAssembly object.
+            before = "delete window.WebAssembly;" if case.startswith("no WebAssembly") else None
+            if case == "opened as a file":
+                server, driver = open_page(None, profile, "file://" + os.path.join(site, "index.html"))
+            else:
+                copy = site if case in ("no WebAssembly in this browser", "module refused by the host's CSP") \
+                    else break_copy(site, work, case)
+                server, driver = open_page(copy, profile, csp=csp, before=before)
+            try:
+                said = wait_for(lambda: words in shown(driver, where), 10)
+                check(f"{case}: the page says so", said, f"{where}: {shown(driver, where)!r}")
+                if where == "note":
+                    check(f"{case}: the game plays all the same",
+                          wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 5) and
+                          (press(driver, Keys.SPACE) or wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5)))
+                errors = uncaught(driver)
+                check(f"{case}: no uncaught error reaches the console", not errors, "; ".join(errors))
+            finally:
+                driver.quit()
+                if server:
+                    server.shutdown()
+    with tempfile.TemporaryDirectory() as profile:
+        server, driver = open_page(site, profile, prefs={"profile.managed_default_content_settings.javascript": 2})
+        try:
+            check("JavaScript off: the page says the game needs it", "needs JavaScript" in driver.execute_script(
+                "return document.body.innerText;"))
+        finally:
+            driver.quit()
+            server.shutdown()
+
+
+# --- Sharp at every pixel ratio ------------------------------------------------------------------
+
+def sharpness(site):
+    with tempfile.TemporaryDirectory() as profile:
+        server, driver = open_page(site, profile, flags=("--force-device-scale-factor=2", "--window-size=1280,1000"))
+        try:
+            wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10)
+            size = driver.execute_script(
+                "const c = document.getElementById('game'), r = c.getBoundingClientRect();"
+                "return [c.width, c.height, r.width, r.height, devicePixelRatio];")
+            check("at a pixel ratio of 2 the backing store is the on-screen size times 2",
+                  size[4] == 2 and abs(size[0] - size[2] * 2) <= 1 and abs(size[1] - size[3] * 2) <= 1, f"{size}")
+            # The three lines of controls text on the title: of the pixels they
+            # ink, how many are half-tones (neither the text's black nor the
+            # background's blue)?
+            share = driver.execute_script(
+                "const c = document.getElementById('game'), s = c.width / 800;"
+                "const d = c.getContext('2d').getImageData(150 * s, 150 * s, 500 * s, 120 * s).data;"
+                "let ink = 0, half = 0;"
+                "for (let i = 0; i < d.length; i += 4) {"
+                "  const [r, g, b] = [d[i], d[i + 1], d[i + 2]];"
+                "  if (r === 112 && g === 146 && b === 190) continue;"
+                "  ink++; if (r + g + b > 24) half++; }"
+                "return half / ink;")
+            print(f"  half-tone share of the title's controls text at a pixel ratio of 2: {share:.2f}")
+            check("the title's text is sharp: at most half of its ink is half-tone", share <= 0.5, f"{share:.2f}")
+            driver.set_window_size(700, 600)
+            check("a smaller window gets a smaller backing store, and the picture again",
+                  wait_for(lambda: driver.execute_script(
+                      "const c = document.getElementById('game');"
+                      "return Math.abs(c.width - c.getBoundingClientRect().width * 2) <= 1;"), 5) and
+                  wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 5), f"pixel {pixel(driver, 20, 400)}")
+        finally:
+            driver.quit()
+            server.shutdown()
+
+
+# --- The page's own words, and its notices ---------------------------------------------------------
+
+def page_words(site):
+    with tempfile.TemporaryDirectory() as profile:
+        server, driver = open_page(site, profile)
+        try:
+            wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10)
+            keys = shown(driver, "keys")
+            check("a line of the page names every key", all(k in keys for k in ("SPACE", "1", "2", "3", "4", "ESC",
+                                                                               "move", "tilt")), keys)
+            changelog = open(os.path.join(HERE, "..", "..", "debian", "changelog")).readline()
+            version = changelog.split("(", 1)[1].split(")", 1)[0]
+            check(f"the page states the version of debian/changelog, {version}", driver.execute_script(
+                "return document.querySelector('meta[name=glimmora-version]').content + ' ' + window.glimmoraVersion;")
+                == f"{version} {version}")
+            check("the page has a description for search engines", len(driver.execute_script(
+                "return document.querySelector('meta[name=description]').content;")) > 50)
+            check("the focused game shows a focus ring", driver.execute_script(
+                "const c = document.getElementById('game');"
+                "return document.activeElement === c && getComputedStyle(c).outlineStyle !== 'none';"))
+            driver.execute_script("const k = document.getElementById('keys'); k.tabIndex = -1; k.focus();")
+            check("with the keyboard taken away, the page says to click to play",
+                  wait_for(lambda: "Click" in shown(driver, "notice"), 3))
+            driver.find_element("id", "notice").click()
+            check("a click gives the keyboard back to the game", wait_for(lambda: driver.execute_script(
+                "return document.activeElement === document.getElementById('game') &&"
+                "document.getElementById('notice').hidden;"), 3))
+        finally:
+            driver.quit()
+            server.shutdown()
+    with tempfile.TemporaryDirectory() as profile:
+        phone = {"deviceMetrics": {"width": 412, "height": 915, "pixelRatio": 2.6, "touch": True, "mobile": True},
+                 "userAgent": "Mozilla/5.0 (Linux; Android 14; Pixel 7) Mobile"}
+        server, driver = open_page(site, profile, mobile=phone)
+        try:
+            check("on a touch screen without a keyboard, the page says the game needs one",
+                  wait_for(lambda: "keyboard" in shown(driver, "notice"), 10), shown(driver, "notice"))
+        finally:
+            driver.quit()
+            server.shutdown()
+
+
+# --- Installable, offline, and a new version whole ---------------------------------------------------
+
+def changed_build(raw, work):
+    """The site of another build: the same game with another loader and module."""
+    changed = os.path.join(work, "raw-b")
+    shutil.copytree(raw, changed)
+    with open(os.path.join(changed, "glimmora.js"), "a") as f:
+        f.write("\n// build B\n")
+    name, payload = b"build", b"B"
+    section = bytes([len(name)]) + name + payload  # a custom section: ignored when run
+    with open(os.path.join(changed, "glimmora.wasm"), "ab") as f:
+        f.write(bytes([0, len(section)]) + section)
+    site = os.path.join(work, "site-b")
+    subprocess.run([sys.executable, PUBLISH, changed, PAGE_DIR, site, "b"], check=True)
+    return site
+
+
+def loaded_files(driver):
+    return driver.execute_script(
+        "return performance.getEntriesByType('resource').map(e => new URL(e.name).pathname.slice(1));")
+
+
+def offline_and_update(site, raw, work):
+    served = os.path.join(work, "served")
+    shutil.copytree(site, served)
+    server = serve(served)
+    port = server.server_address[1]
+    url = f"http://127.0.0.1:{port}/"
+    with tempfile.TemporaryDirectory() as profile:
+        driver = browser(profile)
+        try:
+            driver.get(url)
+            ready = wait_for(lambda: driver.execute_script(
+                "return navigator.serviceWorker.controller !== null;"), 15)
+            check("the service worker takes the page over on the first visit", ready)
+            errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors")
+            check("Chromium reports no installability errors", errors == [], json.dumps(errors))
+            manifest = json.loads(urllib.request.urlopen(url + driver.execute_script(
+                "return document.querySelector('link[rel=manifest]').getAttribute('href');")).read())
+            sizes = {(i["sizes"], i.get("purpose", "any")) for i in manifest["icons"]}
+            check("the manifest has icons of 192 and 512 px and a maskable one",
+                  {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= sizes, f"{sizes}")
+
+            server.shutdown()
+            server.server_close()
+            driver.get(url)
+            check("with the server stopped, the game starts from the cache",
+                  wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10), f"pixel {pixel(driver, 20, 400)}")
+
+            new_site = changed_build(raw, work)
+            shutil.rmtree(served)
+            shutil.copytree(new_site, served)
+            server = serve(served, port=port)
+            new_loader = os.path.basename(site_file(served, "glimmora.js"))
+            new_module = os.path.basename(site_file(served, "glimmora.wasm"))
+            old_loader = os.path.basename(site_file(site, "glimmora.js"))
+            old_module = os.path.basename(site_file(site, "glimmora.wasm"))
+            driver.get(url)
+            wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10)
+            files = loaded_files(driver)
+            check("a new version runs its own loader and module, and nothing of the old one",
+                  new_loader in files and new_module in files and old_loader not in files and
+                  old_module not in files, f"{[f for f in files if f.startswith('glimmora')]}")
+            caches = lambda: driver.execute_async_script("caches.keys().then(arguments[arguments.length - 1]);")
+            check("and once it is in, only the new version's cache is left",
+                  wait_for(lambda: len(caches()) == 1 and caches()[0].startswith("glimmora-b-"), 15), f"{caches()}")
+            server.shutdown()
+            server.server_close()
+            driver.get(url)
+            wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10)
+            files = loaded_files(driver)
+            check("offline again, the new version starts whole from the cache",
+                  pixel(driver, 20, 400) == MENU_BLUE and new_module in files and old_module not in files,
+                  f"{[f for f in files if f.startswith('glimmora')]}")
+        finally:
+            driver.quit()
+
+
+def main(build):
+    site, raw = os.path.join(build, "site"), os.path.join(build, "raw")
+    with tempfile.TemporaryDirectory() as work:
+        failures(site, work)
+        sharpness(site)
+        page_words(site)
+        offline_and_update(site, raw, work)
+    print(f"{checks['passed']} passed, {checks['failed']} failed")
+    return 1 if checks["failed"] else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        raise SystemExit(__doc__)
+    sys.exit(main(sys.argv[1]))
