@@ -232,8 +232,10 @@ function showMissingSounds(missing) {
   }
   const cues = CUE_NAMES.filter(([prefix]) => missing.some((name) => name.startsWith("audio/" + prefix)))
     .map(([, cue]) => cue);
+  const list = cues.length > 1 ? `${cues.slice(0, -1).join(", ")} and ${cues[cues.length - 1]}` : cues[0];
+  const verb = cues.length === 1 && !cues[0].endsWith("s") ? "stays" : "stay";
   note.textContent = `${missing.length} of ${sound.order.length} sound files could not be loaded, ` +
-    `so ${cues.join(", ")} stay${cues.length === 1 && !cues[0].endsWith("s") ? "s" : ""} silent.`;
+    `so ${list} ${verb} silent.`;
   note.hidden = false;
 }
 

@@ -84,8 +84,9 @@ def failures(site, work):
         ("module refused by the host's CSP", NO_WASM_CSP, "'wasm-unsafe-eval'", "message"),
         ("no WebAssembly in this browser", None, "does not run WebAssembly", "message"),
         ("font missing", None, "its font digital.ttf could not be loaded", "message"),
-        ("two sounds missing", None, "the bounce, the song stay silent", "note"),
-        ("every sound missing", None, "15 of 15 sound files", "note"),
+        ("two sounds missing", None, "so the bounce and the song stay silent", "note"),
+        ("every sound missing", None, "15 of 15 sound files could not be loaded, so the block notes, "
+                                   "the bounce, the cash-in and the song stay silent", "note"),
     ]
     for case, csp, words, where in cases:
         with tempfile.TemporaryDirectory() as profile:
