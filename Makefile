@@ -78,7 +78,7 @@ dist:
 dist-check: dist
 	rm -rf $(BUILD)/dist-check && mkdir -p $(BUILD)/dist-check
 	tar -xzf $(BUILD)/dist/glimmora-*.tar.gz -C $(BUILD)/dist-check
-	cd $(BUILD)/dist-check/glimmora-* && $(MAKE) test
+	cd $(BUILD)/dist-check/glimmora-* && $(MAKE) test BUILD=build
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz
