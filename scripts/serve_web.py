@@ -62,12 +62,17 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(*args)
 
 
-def serve(site, port=0, quiet=True, csp=None):
-    """Starts a server for site on 127.0.0.1 in a thread and returns it; csp
-    replaces the policy (the tests try a host's stricter one)."""
+def make_server(site, port=0, quiet=True, csp=None):
+    """A server for site on 127.0.0.1; csp replaces the policy (the tests try a host's stricter one)."""
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(SiteHandler, directory=site))
     server.quiet = quiet
     server.csp = csp or CSP
+    return server
+
+
+def serve(site, port=0, quiet=True, csp=None):
+    """Starts make_server's server in a thread and returns it."""
+    server = make_server(site, port, quiet, csp)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -75,7 +80,7 @@ def serve(site, port=0, quiet=True, csp=None):
 def main(site, port):
     if not os.path.isfile(os.path.join(site, "index.html")):
         raise SystemExit(f"serve-web: no site in {site}; build it first (make web)")
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(SiteHandler, directory=site))
+    server = make_server(site, port, quiet=False)
     print(f"GLIMMORA is served at http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops it)", flush=True)
     try:
         server.serve_forever()
