@@ -10,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test deb web web-serve bench bench-web fuzz repro dist dist-check clean
+.PHONY: run test deb web web-serve bench bench-web fuzz repro dist dist-check fresh-check clean
 
 run:
 	./scripts/install-deps.sh game
@@ -79,6 +79,12 @@ dist-check: dist
 	rm -rf $(BUILD)/dist-check && mkdir -p $(BUILD)/dist-check
 	tar -xzf $(BUILD)/dist/glimmora-*.tar.gz -C $(BUILD)/dist-check
 	cd $(BUILD)/dist-check/glimmora-* && $(MAKE) test BUILD=build
+
+# The README's two commands on a fresh Debian 12 root made with debootstrap,
+# from the committed tree (as root; about 15 minutes).
+fresh-check:
+	./scripts/install-deps.sh fresh
+	./scripts/fresh-check.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz

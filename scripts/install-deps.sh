@@ -1,37 +1,67 @@
 #!/usr/bin/env bash
 # Installs the Debian packages GLIMMORA needs that are not installed yet.
-#   install-deps.sh game    what building and playing need
-#   install-deps.sh test    that, plus what the tests need (X server, key sender, screenshots)
-#   install-deps.sh deb     that, plus Debian's packaging tools and lintian
-#   install-deps.sh web     that of game, plus emscripten for the browser version
-#   install-deps.sh fuzz    clang and its sanitizer runtimes, for the rules' fuzz target
-#   install-deps.sh node    Node.js and npm, for the web benchmark's Lighthouse
-#   install-deps.sh sounds  that of game, plus sox to synthesize the sound files
+#   install-deps.sh game     what building and playing need
+#   install-deps.sh test     that, plus what the tests need (X server, key sender,
+#                            screenshots, browser, sound server, packaging, clang)
+#   install-deps.sh deb      that of game, plus Debian's packaging tools and lintian
+#   install-deps.sh web      that of game, plus emscripten for the browser version
+#   install-deps.sh fuzz     clang and its sanitizer runtimes, for the rules' fuzz target
+#   install-deps.sh node     Node.js and npm, for the web benchmark's Lighthouse
+#   install-deps.sh sounds   that of game, plus sox to synthesize the sound files
+#   install-deps.sh fresh    debootstrap, for make fresh-check
+#   install-deps.sh archive  sbuild, mmdebstrap and autopkgtest, for make archive-check
+#   install-deps.sh --list KIND   only print KIND's packages, one a line
+#
+# Each list has one home. What building needs is debian/control's
+# Build-Depends, read from there; the lists below add only what the other jobs
+# need on top.
 set -euo pipefail
 
-game=(g++ make cmake pkg-config fonts-dseg python3 python3-fonttools librsvg2-bin
-      liballegro5-dev liballegro-ttf5-dev liballegro-image5-dev
-      liballegro-audio5-dev liballegro-acodec5-dev libx11-dev libpulse-dev)
-deb=(build-essential debhelper dpkg-dev fakeroot lintian devscripts libgtest-dev appstream)
-web=(emscripten)
-test=(libgtest-dev xvfb xdotool imagemagick libx11-dev x11-utils man-db file pulseaudio pulseaudio-utils "${deb[@]}"
-      "${web[@]}" "${fuzz[@]}" chromium chromium-driver python3-selenium)
-fuzz=(cmake make clang libclang-rt-dev)
-sounds=(sox libsox-fmt-base)
+control="$(cd "$(dirname "$0")/.." && pwd)/debian/control"
 
+# build_depends [all|play]: the packages of Build-Depends, without versions,
+# architectures or alternatives; "play" leaves out debhelper-compat and what
+# only the package's build-time tests need (marked <!nocheck>).
+build_depends() {
+  sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[^ ]/d;p}' "$control" |
+    tr ',' '\n' | sed 's/|.*//; s/^ *//; s/ *$//' | grep -v '^$' |
+    { if [ "$1" = play ]; then grep -v -e '<!nocheck>' -e '^debhelper-compat'; else cat; fi; } |
+    sed 's/ *[([<].*//; s/^debhelper-compat$/debhelper/'
+}
+
+game=(g++ make $(build_depends play))
+deb=(build-essential dpkg-dev fakeroot lintian devscripts appstream $(build_depends all))
+web=(emscripten)
+fuzz=(cmake make clang libclang-rt-dev)
+test=(git xvfb xdotool imagemagick x11-utils man-db file pulseaudio pulseaudio-utils
+      chromium chromium-driver python3-selenium python3-debian "${deb[@]}" "${web[@]}" "${fuzz[@]}")
+sounds=(sox libsox-fmt-base)
+fresh=(debootstrap xvfb x11-utils imagemagick)
+archive=(sbuild mmdebstrap autopkgtest uidmap "${deb[@]}")
+
+list_only=no
+if [ "${1:-}" = --list ]; then list_only=yes; shift; fi
 case "${1:-game}" in
   game) wanted=("${game[@]}") ;;
   test) wanted=("${game[@]}" "${test[@]}") ;;
   deb) wanted=("${game[@]}" "${deb[@]}") ;;
   web) wanted=("${game[@]}" "${web[@]}") ;;
   fuzz) wanted=("${fuzz[@]}") ;;
-  node) command -v npm >/dev/null && exit 0; wanted=(nodejs npm) ;;
+  node) wanted=(nodejs npm) ;;
   sounds) wanted=("${game[@]}" "${sounds[@]}") ;;
-  *) echo "usage: $0 [game|test|deb|web|fuzz|node|sounds]" >&2; exit 2 ;;
+  fresh) wanted=("${fresh[@]}") ;;
+  archive) wanted=("${archive[@]}") ;;
+  *) echo "usage: $0 [--list] [game|test|deb|web|fuzz|node|sounds|fresh|archive]" >&2; exit 2 ;;
 esac
+if [ "$list_only" = yes ]; then
+  printf '%s\n' "${wanted[@]}" | sort -u
+  exit 0
+fi
+# A Node.js from elsewhere (nvm, a tarball) serves the benchmark as well.
+[ "$1" = node ] && command -v npm >/dev/null && exit 0
 
 missing=()
-for pkg in "${wanted[@]}"; do
+for pkg in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
