@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 
 #include <allegro5/allegro.h>
 
@@ -80,22 +79,14 @@ void run_loop(Game& g, ALLEGRO_EVENT_QUEUE* queue)
 
 }  // namespace
 
-int main(int argc, char** argv)
+// The release this program is, kept in the binary as data rather than as an
+// option: `strings glimmora | grep '^glimmora '` reads it.
+[[gnu::used]] extern const char glimmora_release[] = "glimmora " GLIMMORA_VERSION;
+
+// The game takes no options: whatever a file manager or a wrapper hands it on
+// the command line, it starts the game.
+int main()
 {
-    if (argc > 1) {
-        const std::string_view option = argv[1];
-        if (option == "--version") {
-            printf("glimmora %s\n", GLIMMORA_VERSION);
-            return 0;
-        }
-        if (option == "--help") {
-            printf("usage: glimmora [--version | --help]\n"
-                   "Starts the game in an 800 x 600 window; see man glimmora for the keys.\n");
-            return 0;
-        }
-        fprintf(stderr, "glimmora: unknown option %s (try glimmora --help)\n", argv[1]);
-        return 2;
-    }
     // The world lives here for the whole run; reserved once, never reallocated.
     auto game = std::make_unique<Game>();
     Game& g = *game;

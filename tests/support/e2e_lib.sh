@@ -46,10 +46,12 @@ start_x() {  # a fresh Xvfb on a free display number
   export DISPLAY=":$(head -n 1 "$tmp/display")"
 }
 
-start_game() {  # start_game RUN_DIR [ENV=VALUE...]: sets $game_pid and $wid
-  local dir=$1
+start_game() {  # start_game RUN_DIR [ENV=VALUE...] [-- ARG...]: sets $game_pid and $wid
+  local dir=$1 envs=()
   shift
-  (cd "$dir" && exec env "$@" ./glimmora) >"$tmp/game.out" 2>"$tmp/game.err" &
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do envs+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  (cd "$dir" && exec env "${envs[@]}" ./glimmora "$@") >"$tmp/game.out" 2>"$tmp/game.err" &
   game_pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^glimmora$' | head -n 1)
   [ -n "$wid" ] || { echo "the game window did not appear"; cat "$tmp/game.err"; exit 1; }

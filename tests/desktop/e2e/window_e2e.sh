@@ -41,8 +41,14 @@ check "SPACE starts play and the ball moves" test "$(differing "$tmp/play1.png" 
 press Escape
 check "ESCAPE during play quits with status 0" exits_with 0 5
 
-# The window's close box: a WM_DELETE_WINDOW request.
-start_game "$run_dir" HOME="$tmp"
+# The window's close box: a WM_DELETE_WINDOW request. The game is started with
+# the arguments a file manager or a wrapper might hand it: it takes no options,
+# so it plays whatever they are.
+start_game "$run_dir" HOME="$tmp" -- -h --bogus "$tmp/some file.txt"
+shot "$tmp/args.png"
+check "arguments on the command line change nothing: the title screen shows" \
+  is_pixel "$tmp/args.png" 20 400 "112,146,190"
+check "arguments on the command line are not answered" test ! -s "$tmp/game.out"
 "$tools/close_window" "$wid"
 check "closing the window quits with status 0" exits_with 0 5
 
