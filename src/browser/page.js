@@ -117,7 +117,9 @@ const sound = {
   files: new Map(),  // plain name -> pending bytes (null when missing)
   order: [],         // plain name by the game's sample number
   buffers: [],
-  song: null,
+  songSample: null,  // the song the game wants, from the moment it asks until it stops it
+  song: null,        // the source playing it, once its file is decoded
+  hiddenWhileRunning: false,
   missing: [],
   fetchAll() {
     for (const name of Object.keys(ASSETS).filter((n) => n.startsWith("audio/"))) {
@@ -135,7 +137,7 @@ const sound = {
   },
   start() {
     if (this.context || typeof AudioContext === "undefined") {
-      if (this.context && this.context.state === "suspended") {
+      if (this.context && this.context.state === "suspended" && !document.hidden) {
         this.context.resume();
       }
       return;
@@ -144,7 +146,10 @@ const sound = {
     this.order.forEach((name, i) => {
       (this.files.get(name) || Promise.resolve(null))
         .then((data) => data && this.context.decodeAudioData(data))
-        .then((buffer) => { this.buffers[i] = buffer; })
+        .then((buffer) => {
+          this.buffers[i] = buffer;
+          this.startWantedSong();  // the song asked for while its file was on its way starts now
+        })
         .catch(() => { this.missing.push(name); showMissingSounds(this.missing); });
     });
   },
@@ -164,16 +169,24 @@ const sound = {
     this.source(sample, false);
   },
   // The song counts as playing once asked for, even while its file is still
-  // on its way or missing, as the desktop's does once started.
+  // on its way or missing, as the desktop's does once started; it is heard
+  // as soon as its file is decoded, if the game still wants it then.
   startSong(sample) {
-    if (!this.song) {
-      this.song = this.source(sample, true) || { stop() {}, loop: true, silent: true };
+    if (this.songSample === null) {
+      this.songSample = sample;
+      this.startWantedSong();
+    }
+  },
+  startWantedSong() {
+    if (this.songSample !== null && !this.song) {
+      this.song = this.source(this.songSample, true);
     }
   },
   songPlaying() {
-    return this.song ? 1 : 0;
+    return this.songSample === null ? 0 : 1;
   },
   stopSong() {
+    this.songSample = null;
     if (this.song) {
       this.song.stop();
       this.song = null;
@@ -183,6 +196,19 @@ const sound = {
     this.stopSong();
     if (this.context && this.context.state === "running") {
       this.context.suspend();
+    }
+  },
+  // A hidden page plays nothing: the game pauses with it, and so does its sound.
+  hide(hidden) {
+    if (!this.context) {
+      return;
+    }
+    if (hidden) {
+      this.hiddenWhileRunning = this.context.state === "running";
+      this.context.suspend();
+    } else if (this.hiddenWhileRunning) {
+      this.hiddenWhileRunning = false;
+      this.context.resume();
     }
   },
 };
@@ -440,7 +466,9 @@ function watchFocus() {
   canvas.addEventListener("pointerdown", () => canvas.focus());
   // A hidden page gets no animation frames: the game pauses, and the time it
   // was away is not played back (the frame loop starts its count afresh).
+  // Its sound is suspended meanwhile, and comes back with the game.
   document.addEventListener("visibilitychange", () => {
+    sound.hide(document.hidden);
     if (current) {
       current.resync();
     }

@@ -4,9 +4,10 @@
     web_test.py SITE_DIR STATE_HASHES [SHOTS_DIR]
 
 Serves SITE_DIR on a loopback port, opens the page, presses keys and reads the
-canvas: the title screen, level 1's blocks after SPACE, the ball still until
-the second SPACE and moving after it, no scrolling on the game's keys, and the
-page's word after ESCAPE. Then the determinism check: the seeded key script
+canvas: the title screen, level 1's blocks after SPACE and its song started
+once its file is decoded, the ball still until the second SPACE and moving
+after it, the sound suspended while the page is hidden, no pointer over the
+picture, no scrolling on the game's keys, and the page's word after ESCAPE. Then the determinism check: the seeded key script
 played by the WebAssembly core inside the page and by the desktop build's core
 (STATE_HASHES) gives the same hash of the whole game after every tick.
 """
@@ -112,6 +113,21 @@ def main(site, state_hashes, shots=None):
                       "return n / (s * s);")
                   > 1000)
 
+            check("no pointer over the game's picture, as over the desktop's window; the page's line keeps it",
+                  driver.execute_script("return [getComputedStyle(document.getElementById('game')).cursor,"
+                                        " getComputedStyle(document.getElementById('keys')).cursor];")
+                  == ["none", "auto"])
+
+            # On this cold visit the sounds are decoded only after the first key,
+            # later than the READY tick that asks for the song: it must start
+            # once its file is decoded, once. Each looping source started is counted.
+            driver.execute_script(
+                "window.songLoops = 0; window.songAfter = null; const begin = performance.now();"
+                "const start = AudioBufferSourceNode.prototype.start;"
+                "AudioBufferSourceNode.prototype.start = function (...args) {"
+                "  if (this.loop) window.songLoops++; return start.apply(this, args); };"
+                "(function look() { if (sound.song instanceof AudioBufferSourceNode) window.songAfter = performance.now() - begin;"
+                "                   else requestAnimationFrame(look); })();")
             press(driver, Keys.SPACE)
             served = wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5)
             check("after SPACE level 1's dark red block stands in its cell", served, f"pixel {pixel(driver, 272, 209)}")
@@ -123,8 +139,17 @@ def main(site, state_hashes, shots=None):
             check("the first key starts Web Audio, and all fifteen sounds decode", decoded,
                   driver.execute_script("return `${sound.context && sound.context.state}, "
                                         "${sound.buffers.filter(Boolean).length} decoded`;"))
-            check("the served board plays the looping song",
-                  wait_for(lambda: driver.execute_script("return sound.songPlaying() === 1 && sound.song.loop;"), 5))
+            song = ("sound.song instanceof AudioBufferSourceNode && sound.song.buffer instanceof AudioBuffer && "
+                    "sound.song.buffer === sound.buffers[sound.songSample] && sound.song.loop")
+            check("the served board plays the looping song: a source on the song's decoded buffer",
+                  wait_for(lambda: driver.execute_script(f"return sound.songPlaying() === 1 && !!({song}) && "
+                                                         "sound.context.state === 'running';"), 5),
+                  driver.execute_script("return `${sound.songSample}, ${sound.song}, ${sound.context.state}`;"))
+            time.sleep(0.3)
+            after = driver.execute_script("return window.songAfter;")
+            print(f"  the song was heard {after:.0f} ms after SPACE" if after is not None else "  no song")
+            check("the song is started once", driver.execute_script("return window.songLoops;") == 1,
+                  f"{driver.execute_script('return window.songLoops;')} looping sources started")
             before = picture(driver)
             time.sleep(0.4)
             check("the ball waits until the second SPACE", picture(driver) == before)
@@ -143,7 +168,11 @@ def main(site, state_hashes, shots=None):
             rate = (ticks() - start) / (time.monotonic() - began)
             check("the game runs at 60 ticks a second", 55 <= rate <= 65, f"{rate:.1f} ticks a second")
 
-            # Another tab in front hides the page: no ticks meanwhile, and none made up after.
+            # Another tab in front hides the page: no ticks meanwhile, and none made up after;
+            # its sound is suspended meanwhile and comes back with it.
+            driver.execute_script(
+                "window.audioStates = []; sound.context.addEventListener('statechange', () =>"
+                "  audioStates.push(`${document.hidden ? 'hidden' : 'shown'} ${sound.context.state}`));")
             game_tab = driver.current_window_handle
             hidden_from, hidden_at = ticks(), time.monotonic()
             driver.switch_to.new_window("tab")
@@ -161,6 +190,10 @@ def main(site, state_hashes, shots=None):
                   f"{hidden_ticks} ticks in {away:.1f} s away (60 a second when shown)")
             check("back in front, it goes on without playing the missed time", after_return <= 40,
                   f"{after_return} ticks in the first half second back")
+            states = driver.execute_script("return window.audioStates;")
+            check("a hidden page's sound is suspended, and runs again when it is back",
+                  "hidden suspended" in states and states[-1] == "shown running"
+                  and driver.execute_script(f"return !!({song});"), f"{states}")
 
             prevented = driver.execute_script(
                 "const down = new KeyboardEvent('keydown', {code: 'ArrowDown', cancelable: true});"
@@ -196,6 +229,10 @@ def main(site, state_hashes, shots=None):
             check("ESCAPE ends the game and the page says so, and offers a new one", ended)
             check("and the sound stops", driver.execute_script(
                 "return sound.songPlaying() === 0 && sound.context.state !== 'running';"))
+            check("the page's message and its button show the pointer", driver.execute_script(
+                "const m = document.getElementById('message');"
+                "return getComputedStyle(m).cursor !== 'none' && "
+                "getComputedStyle(m.querySelector('button')).cursor === 'pointer';"))
             after = picture(driver)
             time.sleep(0.3)
             check("once ended, nothing moves", picture(driver) == after)
