@@ -22,5 +22,5 @@ const char* web_state_hash();              // hash_game of the live game, in hex
 const char* web_replay(uint32_t seed, int ticks);  // the key script's hashes, a line per tick
 }
 
-// audio_web.cpp: silences the cues (and holds the melody) while the key script replays.
+// sound_web.cpp: silences the cues (and holds the melody) while the key script replays.
 void mute_sound(bool mute);

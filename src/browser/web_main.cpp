@@ -1,5 +1,5 @@
 // web_main.cpp — browser (emscripten): the game's entry points for the page: one Game record, run by the page
-// through the same four operations as the desktop's event loop.
+// through the same five operations as the desktop's event loop.
 #include <cstdio>
 #include <cstring>
 #include <memory>

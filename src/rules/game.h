@@ -1,6 +1,7 @@
-// game.h — the whole game's data in one record, and the four things the event
-// loop does with it: run a tick, take a key down, take a key up, and turn the
-// held keys into paddle rates. Nothing here touches a window or a sound device.
+// game.h — the whole game's data in one record, and the five things the event
+// loop does with it: run a tick, take a key down, take a key up, let every held
+// key go when the window loses focus, and turn the held keys into paddle rates.
+// Nothing here touches a window or a sound device.
 #pragma once
 
 #include "rules/world.h"
@@ -11,7 +12,7 @@ enum GameState : int32_t {
     MENU = 0,       // title screen
     PLAYING = 1,    // balls move, skills usable
     READY = 2,      // board served, waiting for SPACE
-    BALL_LOST = 3,  // 100-tick pause, then a life is taken
+    BALL_LOST = 3,  // LOST_TICKS of pause, then a life is taken
     ESCAPED = 4,    // cash-in, one block slot per tick
     GAME_OVER = 5,  // waiting for SPACE
 };
@@ -34,7 +35,7 @@ struct Game {
     int32_t held_keys[4];  // UP, DOWN, LEFT, RIGHT
     float tilt_rate;       // degrees per tick
     float move_rate;       // pixels per tick
-    float game_speed;      // serve speed of new boards: 1.5, +0.5 per round of ten levels, up to 4.0
+    float game_speed;      // serve speed of new boards: NEW_GAME_SPEED, SPEED_STEP more a round, MAX_SPEED at most
 };
 
 // Every field is 32 bits wide, so the record has no padding and its bytes are its state.

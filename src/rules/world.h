@@ -101,11 +101,11 @@ static_assert(TILT_STEP <= 1.0f, "a tilt step must not jump past a limit's catch
 struct Ball {
     float x, y;            // centre
     float base_speed;      // serve speed of this board
-    float speed;           // current speed; SLOW lowers it for 100 ticks
+    float speed;           // current speed; SLOW lowers it for SLOW_TICKS
     float half_w, half_h;  // half the collision box; half_w is also the drawn radius
     int32_t active;        // in play: moved, tested and drawn
     int32_t extra;         // a MULTI ball (drawn orange)
-    int32_t on_paddle;     // latched after a paddle bounce until 20 px away
+    int32_t on_paddle;     // latched after a paddle bounce until LATCH_RADIUS away (col_arena.cpp)
     int32_t last_paddle;   // paddle of the last bounce; read only while latched
     float dx, dy;          // direction, y up; not unit length
     float dir_len;         // length of (dx, dy), refreshed before each move
@@ -152,14 +152,14 @@ struct Player {
 static_assert(sizeof(Player) == 8 * 4, "flat record of 32-bit fields");
 
 // balls.cpp
-void ini_balls(Ball* balls, int count, float speed);       // serve: ball 0 at (390, 528), extras parked
+void ini_balls(Ball* balls, int count, float speed);       // serve: ball 0 at SERVE_X, SERVE_Y; extras parked
 void update_balls(Ball* balls, int count);                 // one straight move of every active ball
 void spawn_multi_ball(Ball* balls, int count);             // release the inactive extras at ball 0
 void set_ball_speed(Ball* balls, int count, float speed);  // active balls only
 
 // paddles.cpp
 void ini_paddles(Paddle* paddles, int count);
-void update_angle(Paddle* paddles, float rate, int count);  // tilt within 40 degrees of rest
+void update_angle(Paddle* paddles, float rate, int count);  // tilt within MAX_TILT of rest
 void update_positions(Paddle* paddles, int count);          // end points from centre and angle
 void move_paddles(Paddle* paddles, float rate);              // slide all four along their tracks
 

@@ -547,7 +547,7 @@ TEST_F(GameTest, UnknownKeysChangeNothingInAnyState)
     }
 }
 
-// Regression guard for the fuzzing to come: no key sequence may break the world.
+// No key sequence may break the world (the fuzz target goes further, with checks of its own).
 TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
 {
     std::mt19937 rng(20261215);
