@@ -10,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test deb web web-serve bench bench-web fuzz repro dist dist-check fresh-check clean
+.PHONY: run test deb web web-serve bench bench-web fuzz repro dist dist-check fresh-check archive-check clean
 
 run:
 	./scripts/install-deps.sh game
@@ -79,6 +79,13 @@ dist-check: dist
 	rm -rf $(BUILD)/dist-check && mkdir -p $(BUILD)/dist-check
 	tar -xzf $(BUILD)/dist/glimmora-*.tar.gz -C $(BUILD)/dist-check
 	cd $(BUILD)/dist-check/glimmora-* && $(MAKE) test BUILD=build
+
+# The source package as the Debian archive sees it: dpkg-source, lintian
+# --pedantic, sbuild in a clean bookworm chroot with the build-time tests,
+# autopkgtest on the result (needs the Debian archive; about 15 minutes).
+archive-check:
+	./scripts/install-deps.sh archive
+	./scripts/archive-check.sh full $(BUILD)/archive
 
 # The README's two commands on a fresh Debian 12 root made with debootstrap,
 # from the committed tree (as root; about 15 minutes).

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The source package as the Debian archive sees it (make archive-check):
+#   archive-check.sh OUT_DIR
+# the committed tree's source package, its copyright and lintian
+# (source-package.sh), then built with sbuild in a clean bookworm chroot
+# (unshare mode, from a tarball that mmdebstrap makes and keeps for 30 days)
+# with the build-time tests; lintian --pedantic on the source and binary
+# packages; and autopkgtest on the built packages in that chroot
+# (autopkgtest-virt-unshare). Each step's time is printed.
+# It needs the Debian archive, and for sbuild's unshare mode a
+# range of subordinate user ids: run as root without one, it adds
+# root:100000:65536 to /etc/subuid and /etc/subgid.
+set -euo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "${1:?usage: archive-check.sh OUT_DIR}" && cd "$1" && pwd)
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+tarball=${ARCHIVE_CHROOT:-/var/cache/glimmora/bookworm-amd64.tar}
+
+begun=$(date +%s)
+step_began=$begun
+step() {  # step "what": ends the step before, names the next
+  local now
+  now=$(date +%s)
+  [ -n "${step_name:-}" ] && echo "== $step_name: $((now - step_began)) s"
+  step_name=$1
+  step_began=$now
+  [ -n "$1" ] && echo "== $1"
+  return 0
+}
+
+step "the source package of the committed tree (HEAD), its copyright and lintian"
+dsc=$("$src/scripts/source-package.sh" "$out" committed | tee /dev/stderr | tail -n 1)
+
+if ! grep -q "^$(id -un):" /etc/subuid 2>/dev/null || ! grep -q "^$(id -un):" /etc/subgid 2>/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "sbuild's unshare mode maps the chroot's users onto subordinate ids: adding root:100000:65536"
+    grep -q '^root:' /etc/subuid 2>/dev/null || echo 'root:100000:65536' >>/etc/subuid
+    grep -q '^root:' /etc/subgid 2>/dev/null || echo 'root:100000:65536' >>/etc/subgid
+  else
+    echo "archive-check: $(id -un) has no subordinate ids in /etc/subuid and /etc/subgid, which sbuild's unshare mode needs (usermod --add-subuids, --add-subgids)" >&2
+    exit 1
+  fi
+fi
+
+if [ -s "$tarball" ] && [ -n "$(find "$tarball" -mtime -30)" ]; then
+  step "the clean bookworm chroot: $tarball, made $(date -r "$tarball" +%F)"
+else
+  step "a clean bookworm chroot with mmdebstrap (kept in $tarball)"
+  mkdir -p "$(dirname "$tarball")"
+  # The chroot reaches Debian as this machine's apt does: its sources and its
+  # network options (a proxy, a snapshot's expired Release files).
+  sources=()
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -s "$f" ] && grep -q '^[^#]' "$f" && sources+=("$f")
+  done
+  aptopts=()
+  while IFS= read -r line; do aptopts+=(--aptopt="$line"); done < <(apt-config dump |
+    grep -E '^Acquire::(https?::Proxy|Check-Valid-Until|Check-Date|Retries) ' || true)
+  mmdebstrap --quiet --variant=buildd "${aptopts[@]}" bookworm "${tarball%.tar}.new.tar" "${sources[@]}"
+  mv "${tarball%.tar}.new.tar" "$tarball"
+fi
+
+step "sbuild in that chroot (unshare mode), with the build-time tests"
+rm -rf "$out/sbuild" && mkdir -p "$out/sbuild"
+(cd "$out/sbuild" && sbuild --chroot-mode=unshare --chroot="$tarball" --dist=bookworm --arch-any --no-arch-all \
+   --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-apt-upgrade --no-apt-distupgrade \
+   --build-dir="$out/sbuild" "$dsc" >"$out/sbuild.log" 2>&1) ||
+  { tail -n 60 "$out/sbuild.log"; echo "archive-check: sbuild failed; the whole log is $out/sbuild.log"; exit 1; }
+grep -E '^(Status|Build-Time|Package-Time|Build-Space):|tests passed|Test #[0-9]+:.*Failed' "$out/sbuild.log" || true
+changes=$(ls "$out"/sbuild/glimmora_"$version"_*.changes)
+
+step "lintian --pedantic on the source and binary packages"
+lintian --pedantic --display-info --fail-on error,warning "$changes"
+
+step "autopkgtest on the built packages, in the same clean chroot (autopkgtest-virt-unshare)"
+rm -rf "$out/autopkgtest"
+autopkgtest --output-dir="$out/autopkgtest" "$changes" -- unshare --release bookworm --tarball "$tarball" \
+  >"$out/autopkgtest.log" 2>&1 || status=$?
+sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest.log"
+if [ "${status:-0}" -ne 0 ]; then
+  tail -n 60 "$out/autopkgtest.log"
+  echo "archive-check: autopkgtest failed (status $status); the whole log is $out/autopkgtest.log"
+  exit 1
+fi
+step ""
+echo "== archive check passed in $(($(date +%s) - begun)) s"
