@@ -24,8 +24,8 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
 	cmake -S . -B $(BUILD)-sanitize -DGLIMMORA_SANITIZE=ON -DGLIMMORA_E2E_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-sanitize -j $(JOBS) --target core_tests render_tests glimmora
-	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L core
+	cmake --build $(BUILD)-sanitize -j $(JOBS) --target rules_tests view_tests glimmora
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L rules
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L drawing
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -L sanitized_game
 
@@ -85,7 +85,7 @@ dist-check: dist
 # autopkgtest on the result (needs the Debian archive; about 15 minutes).
 archive-check:
 	./scripts/install-deps.sh archive
-	./scripts/archive-check.sh full $(BUILD)/archive
+	./scripts/archive-check.sh $(BUILD)/archive
 
 # The README's two commands on a fresh Debian 12 root made with debootstrap,
 # from the committed tree (as root; about 15 minutes).

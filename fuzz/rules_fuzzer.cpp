@@ -77,7 +77,7 @@ void check_world(const Game& g)
     // Tracks: the bottom paddle is held to its own; the others follow it and
     // may overshoot by the one pixel of the last move.
     EXPECT(g.paddles[0].x >= TRACK_LEFT && g.paddles[0].x <= TRACK_RIGHT);
-    EXPECT(g.paddles[1].x >= TRACK_LEFT - paddle_speed && g.paddles[1].x <= TRACK_RIGHT + paddle_speed);
+    EXPECT(g.paddles[1].x >= TRACK_LEFT - PADDLE_SPEED && g.paddles[1].x <= TRACK_RIGHT + PADDLE_SPEED);
     for (int i = 2; i < NUM_PADDLES; i++) {
         EXPECT(g.paddles[i].y >= SIDE_TRACK_TOP - 1.0f && g.paddles[i].y <= SIDE_TRACK_BOTTOM + 1.0f);
     }
@@ -179,8 +179,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Game g;  // one record, as the program has; set afresh for every input
-    ini_game(g);
-    ini_world(g);
+    reset_game(g);
+    reset_world(g);
     check_world(g);
     long budget = MAX_TICKS;
     for (size_t i = 0; i < size && budget > 0 && !g.done; i++) {

@@ -53,8 +53,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void web_start()
 {
-    ini_game(game);
-    ini_world(game);
+    reset_game(game);
+    reset_world(game);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_key(const char* code)

@@ -90,7 +90,7 @@ int main()
     // The world lives here for the whole run; reserved once, never reallocated.
     auto game = std::make_unique<Game>();
     Game& g = *game;
-    ini_game(g);
+    reset_game(g);
 
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
         return fail("Allegro could not be initialised");
@@ -106,16 +106,16 @@ int main()
     }
     // The mouse does nothing in the game; without one it plays just the same.
     const bool mouse = al_install_mouse();
-    if (!ini_allegro_addon()) {
+    if (!start_allegro_addons()) {
         return fail("the Allegro drawing add-ons could not be started");
     }
-    ini_allegro_colors();
-    if (!ini_allegro_fonts()) {
+    map_allegro_colours();
+    if (!load_allegro_fonts()) {
         return font_failure();
     }
-    ini_allegro_audio();
-    ini_allegro_sounds();
-    ini_world(g);
+    start_audio();
+    load_sound_bank();
+    reset_world(g);
 
     al_hide_mouse_cursor(display);
     ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();

@@ -10,13 +10,13 @@
 
 namespace {
 
-// Loaded once by ini_allegro_fonts.
+// Loaded once by load_allegro_fonts.
 ALLEGRO_FONT *FONT18, *FONT36, *FONT72;
-ALLEGRO_COLOR COLOURS[NUM_COLOURS];  // PALETTE, mapped by ini_allegro_colors
+ALLEGRO_COLOR COLOURS[NUM_COLOURS];  // PALETTE, mapped by map_allegro_colours
 
 }  // namespace
 
-int ini_allegro_addon()
+int start_allegro_addons()
 {
     const bool primitives = al_init_primitives_addon();
     const bool font = al_init_font_addon();
@@ -25,14 +25,14 @@ int ini_allegro_addon()
     return primitives && font && ttf && image;
 }
 
-void ini_allegro_colors()
+void map_allegro_colours()
 {
     for (int i = 0; i < NUM_COLOURS; i++) {
         COLOURS[i] = al_map_rgb(PALETTE[i].r, PALETTE[i].g, PALETTE[i].b);
     }
 }
 
-int ini_allegro_fonts()
+int load_allegro_fonts()
 {
     FONT18 = al_load_font(FONT_FILE, TEXT_SMALL, 0);
     FONT36 = al_load_font(FONT_FILE, TEXT_MEDIUM, 0);

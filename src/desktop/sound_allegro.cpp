@@ -275,7 +275,7 @@ void play_once(SampleId id)
 
 }  // namespace
 
-void ini_allegro_audio()
+void start_audio()
 {
     std::lock_guard<std::mutex> hold(bank_lock);
     // Asked first, so that a sound that stands on a server can be watched.
@@ -283,7 +283,7 @@ void ini_allegro_audio()
     install_device(true);
 }
 
-void ini_allegro_sounds()
+void load_sound_bank()
 {
     bool watch_for_loss;
     {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // Start-up and shutdown. A missing sound device or file only silences the game.
-void ini_allegro_audio();
-void ini_allegro_sounds();
+void start_audio();
+void load_sound_bank();
 void destroy_audio();
 
 // The block melody's next step, 0..15; it runs on across boards and games.

@@ -3,7 +3,7 @@
 
 #include "rules/geometry.h"
 
-void ini_balls(Ball* balls, int count, float speed)
+void serve_balls(Ball* balls, int count, float speed)
 {
     for (int i = 0; i < count; i++) {
         Ball& b = balls[i];
@@ -37,7 +37,7 @@ void update_balls(Ball* balls, int count)
         if (!b.active) {
             continue;
         }
-        b.dir_len = get_magnitude(Vector{b.dx, b.dy, b.dir_len});
+        b.dir_len = vector_length(Vector{b.dx, b.dy, b.dir_len});
         if (b.dir_len == 0.0f) {
             continue;  // no heading, no move (and no 0 / 0)
         }

@@ -1,6 +1,6 @@
 // bounce.cpp — the reflection chain behind every bounce: a ball's direction
 // mirrored about a segment, with the same rounding rules as geometry.cpp.
-#include "rules/physics.h"
+#include "rules/collisions.h"
 
 int side_crosses(const Side& side, float x1, float y1, float x2, float y2)
 {
@@ -11,7 +11,7 @@ void get_surface_normal(const Vector& s, Vector& n)
 {
     n.x = -s.y;
     n.y = s.x;
-    n.magnitude = get_magnitude(n);
+    n.magnitude = vector_length(n);
 }
 
 double dot(const Ball& ball, const Vector& v)
@@ -41,10 +41,10 @@ void reflect(const Ball& ball, const Vector& s, Vector& r)
     scale(p, 2.0f);
     r.x = float(double(ball.dx) - p.x);
     r.y = float(double(ball.dy) - p.y);
-    r.magnitude = get_magnitude(r);
+    r.magnitude = vector_length(r);
 }
 
-void mod_vectors(Ball& ball, float x1, float y1, float x2, float y2)
+void bounce_off(Ball& ball, float x1, float y1, float x2, float y2)
 {
     // The segment in the ball's y-up frame.
     const Vector s{float(double(x2) - x1), float(-(double(y2) - y1)), 0.0f};

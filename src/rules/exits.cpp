@@ -1,5 +1,5 @@
 // exits.cpp — a ball leaving the board or entering the escape box.
-#include "rules/physics.h"
+#include "rules/collisions.h"
 
 static int off_board(const Ball& b)
 {

@@ -7,7 +7,7 @@
 
 #include "rules/sound.h"
 #include "rules/levels.h"
-#include "rules/physics.h"
+#include "rules/collisions.h"
 #include "rules/world.h"
 
 namespace {
@@ -46,9 +46,9 @@ void tick_playing(Game& g)
     update_net_skill(&g.player, g.lines);
     update_slow_skill(&g.player, g.balls, NUM_BALLS);
     update_boost_skill(&g.player);
-    col_paddles(g.balls, g.paddles);
-    col_lines(g.balls, g.lines);
-    col_blocks(g.balls, g.blocks, &g.player, NUM_BALLS, NUM_BLOCKS);
+    collide_paddles(g.balls, g.paddles);
+    collide_lines(g.balls, g.lines);
+    collide_blocks(g.balls, g.blocks, &g.player, NUM_BALLS, NUM_BLOCKS);
     if (out_of_board(g.balls, NUM_BALLS)) {
         g.lost_delay = LOST_TICKS;
         g.state = BALL_LOST;
@@ -145,7 +145,7 @@ void use_skill(Game& g, int keycode)
         break;
     case KEY_4:
         if (p.net_timer == 0) {
-            set_live(g.lines, 1);
+            set_net_up(g.lines, 1);
             p.net_timer = NET_COOLDOWN;
         }
         break;
@@ -154,20 +154,20 @@ void use_skill(Game& g, int keycode)
 
 }  // namespace
 
-void ini_game(Game& g)
+void reset_game(Game& g)
 {
     g = Game{};
     g.state = MENU;
     g.game_speed = NEW_GAME_SPEED;
 }
 
-void ini_world(Game& g)
+void reset_world(Game& g)
 {
-    ini_balls(g.balls, NUM_BALLS, g.game_speed);
-    ini_player(&g.player);
-    ini_paddles(g.paddles, NUM_PADDLES);
-    ini_lines(g.lines);
-    ini_blocks(g.blocks, NUM_BLOCKS);
+    serve_balls(g.balls, NUM_BALLS, g.game_speed);
+    reset_player(&g.player);
+    rest_paddles(g.paddles, NUM_PADDLES);
+    reset_lines(g.lines);
+    empty_blocks(g.blocks, NUM_BLOCKS);
 }
 
 void tick(Game& g)
@@ -247,10 +247,10 @@ void update_rates(Game& g)
         g.tilt_rate = 0.0f;
     }
     if (held[HELD_LEFT] && playing) {
-        g.move_rate = -paddle_speed;
+        g.move_rate = -PADDLE_SPEED;
     }
     if (held[HELD_RIGHT] && playing) {
-        g.move_rate = paddle_speed;
+        g.move_rate = PADDLE_SPEED;
     }
     if (!held[HELD_LEFT] && !held[HELD_RIGHT]) {
         g.move_rate = 0.0f;

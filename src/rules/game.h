@@ -45,9 +45,9 @@ static_assert(sizeof(Game) == NUM_BALLS * sizeof(Ball) + NUM_PADDLES * sizeof(Pa
               "the game record has no padding");
 
 // Start values of the loop variables, on the menu; the world zero-filled.
-void ini_game(Game& g);
+void reset_game(Game& g);
 // The world of a fresh program: serve, player, paddles, arena lines, hidden blocks.
-void ini_world(Game& g);
+void reset_world(Game& g);
 // One 60 Hz tick of the current state.
 void tick(Game& g);
 // Key handling by the game's key names (rules/keys.h); unknown numbers do nothing.

@@ -37,7 +37,7 @@ float radians(float degrees)
     return float(degrees * 0.017453292519943295);
 }
 
-float get_magnitude(const Vector& v)
+float vector_length(const Vector& v)
 {
     return float(std::sqrt(double(v.x) * v.x + double(v.y) * v.y));
 }

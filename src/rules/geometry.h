@@ -16,7 +16,7 @@ static_assert(FLT_EVAL_METHOD == 0, "float and double arithmetic must not be car
 // A two-dimensional vector; a ball's (dx, dy, dir_len) has the same layout.
 struct Vector {
     float x, y;
-    float magnitude;  // as last computed by get_magnitude
+    float magnitude;  // as last computed by vector_length
 };
 
 // 1 when segment (x1,y1)-(x2,y2) and segment (x3,y3)-(x4,y4) cross at interior
@@ -27,4 +27,4 @@ float distance(float x1, float y1, int32_t x2, int32_t y2);
 // value mapped linearly from [in_min, in_max] to [out_min, out_max], unclamped, unrounded.
 double map(float value, float in_min, float in_max, float out_min, float out_max);
 float radians(float degrees);
-float get_magnitude(const Vector& v);
+float vector_length(const Vector& v);

@@ -179,7 +179,7 @@ constexpr int32_t HARD_KIND = 7;
 
 }  // namespace
 
-void ini_blocks(Block* blocks, unsigned count)
+void empty_blocks(Block* blocks, unsigned count)
 {
     for (unsigned i = 0; i < count; i++) {
         blocks[i].x = 0.0f;

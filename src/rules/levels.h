@@ -11,7 +11,7 @@ extern const int32_t level01[NUM_BLOCKS], level02[NUM_BLOCKS], level03[NUM_BLOCK
     level08[NUM_BLOCKS], level09[NUM_BLOCKS], level10[NUM_BLOCKS];
 
 // Empties the first count blocks: position cleared, not alive, kind 1; nothing is shown until a level is laid.
-void ini_blocks(Block* blocks, unsigned count);
+void empty_blocks(Block* blocks, unsigned count);
 // Lays out level 1..10 in all cells: positions, edges, kinds, points and hits.
 // Any other level still writes positions and edges and leaves the rest alone.
 void setup_level(Block* blocks, unsigned count, int level);

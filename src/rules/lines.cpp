@@ -1,7 +1,7 @@
 // lines.cpp — the octagon's four corner walls and the four-sided net.
 #include "rules/world.h"
 
-void ini_lines(Line* lines)
+void reset_lines(Line* lines)
 {
     static const Line arena[NUM_LINES] = {
         {0.0f, 118.0f, 96.0f, 40.0f, 1},     // corner wall, top left
@@ -18,7 +18,7 @@ void ini_lines(Line* lines)
     }
 }
 
-void set_live(Line* lines, int32_t live)
+void set_net_up(Line* lines, int32_t live)
 {
     for (int i = 4; i < NUM_LINES; i++) {
         lines[i].live = live;

@@ -15,7 +15,7 @@ constexpr float UPRIGHT_HIGH = UPRIGHT + MAX_TILT;
 
 }  // namespace
 
-void ini_paddles(Paddle* paddles, int count)
+void rest_paddles(Paddle* paddles, int count)
 {
     for (int i = 0; i < count; i++) {
         paddles[i].half_len = PADDLE_HALF_LEN;

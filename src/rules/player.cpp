@@ -1,7 +1,7 @@
 // player.cpp — the player record, the four skill countdowns and the board resets.
 #include "rules/world.h"
 
-void ini_player(Player* player)
+void reset_player(Player* player)
 {
     player->score = 0;
     player->lives = 3;
@@ -31,7 +31,7 @@ void update_net_skill(Player* player, Line* lines)
 {
     player->net_timer = player->net_timer - 1;
     if (player->net_timer == NET_COOLDOWN - NET_TICKS) {
-        set_live(lines, 0);  // the net has stood its time
+        set_net_up(lines, 0);  // the net has stood its time
     }
     if (player->net_timer <= 0) {
         player->net_timer = 0;
@@ -58,18 +58,18 @@ void new_game(Player* player, Ball* balls, Line* lines, Paddle* paddles, int bal
               int paddle_count)
 {
     // Always at this speed, whatever the serve has grown to in the last game.
-    ini_balls(balls, ball_count, NEW_GAME_SPEED);
-    ini_player(player);
-    ini_paddles(paddles, paddle_count);
-    ini_lines(lines);
+    serve_balls(balls, ball_count, NEW_GAME_SPEED);
+    reset_player(player);
+    rest_paddles(paddles, paddle_count);
+    reset_lines(lines);
 }
 
 void init_board(Player* player, Ball* balls, Line* lines, Paddle* paddles, int ball_count,
                 int paddle_count, float speed)
 {
-    ini_balls(balls, ball_count, speed);
-    ini_paddles(paddles, paddle_count);
-    ini_lines(lines);
+    serve_balls(balls, ball_count, speed);
+    rest_paddles(paddles, paddle_count);
+    reset_lines(lines);
     player->multi_timer = 0;
     player->net_timer = 0;
     player->slow_timer = 0;

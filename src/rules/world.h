@@ -67,7 +67,7 @@ constexpr float BALL_HALF_SIZE = 2.0f;   // half the collision box, and the draw
 constexpr float PADDLE_REST[NUM_PADDLES][3] = {
     {400.0f, 532.0f, 0.0f}, {400.0f, 68.0f, 0.0f}, {28.0f, 280.0f, 270.0f}, {772.0f, 280.0f, 270.0f}};
 constexpr float PADDLE_HALF_LEN = 40.0f;
-constexpr float paddle_speed = 1.0f;     // pixels per tick while LEFT or RIGHT is held
+constexpr float PADDLE_SPEED = 1.0f;     // pixels per tick while LEFT or RIGHT is held
 
 // MULTI: each extra ball fans out from the main ball's heading by this change
 // of (dx, dy), added in double.
@@ -105,7 +105,7 @@ struct Ball {
     float half_w, half_h;  // half the collision box; half_w is also the drawn radius
     int32_t active;        // in play: moved, tested and drawn
     int32_t extra;         // a MULTI ball (drawn orange)
-    int32_t on_paddle;     // latched after a paddle bounce until LATCH_RADIUS away (col_arena.cpp)
+    int32_t on_paddle;     // latched after a paddle bounce until LATCH_RADIUS away (collide_arena.cpp)
     int32_t last_paddle;   // paddle of the last bounce; read only while latched
     float dx, dy;          // direction, y up; not unit length
     float dir_len;         // length of (dx, dy), refreshed before each move
@@ -152,23 +152,23 @@ struct Player {
 static_assert(sizeof(Player) == 8 * 4, "flat record of 32-bit fields");
 
 // balls.cpp
-void ini_balls(Ball* balls, int count, float speed);       // serve: ball 0 at SERVE_X, SERVE_Y; extras parked
+void serve_balls(Ball* balls, int count, float speed);       // serve: ball 0 at SERVE_X, SERVE_Y; extras parked
 void update_balls(Ball* balls, int count);                 // one straight move of every active ball
 void spawn_multi_ball(Ball* balls, int count);             // release the inactive extras at ball 0
 void set_ball_speed(Ball* balls, int count, float speed);  // active balls only
 
 // paddles.cpp
-void ini_paddles(Paddle* paddles, int count);
+void rest_paddles(Paddle* paddles, int count);
 void update_angle(Paddle* paddles, float rate, int count);  // tilt within MAX_TILT of rest
 void update_positions(Paddle* paddles, int count);          // end points from centre and angle
 void move_paddles(Paddle* paddles, float rate);              // slide all four along their tracks
 
 // lines.cpp
-void ini_lines(Line* lines);                 // corner walls live, net down
-void set_live(Line* lines, int32_t live);    // raise or lower the four net lines
+void reset_lines(Line* lines);                 // corner walls live, net down
+void set_net_up(Line* lines, int32_t live);    // raise or lower the four net lines
 
 // player.cpp
-void ini_player(Player* player);
+void reset_player(Player* player);
 void update_multi_skill(Player* player);
 void update_net_skill(Player* player, Line* lines);               // lowers the net after NET_TICKS
 void update_slow_skill(Player* player, Ball* balls, int count);   // restores the speed after SLOW_TICKS

@@ -1,7 +1,7 @@
 // frame.cpp — the title screen, the board or the game-over screen.
 #include "view/frame.h"
 
-#include "view/render.h"
+#include "view/draw.h"
 
 void draw_frame(const Game& g)
 {

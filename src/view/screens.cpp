@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "view/render.h"
+#include "view/draw.h"
 
 const Rgb PALETTE[NUM_COLOURS] = {
     {0, 0, 0},        // BLACK
@@ -58,7 +58,7 @@ void draw_number(Colour colour, float x, float y, TextAlign align, const char* l
 
 }  // namespace
 
-int rd(float x)
+int to_pixel(float x)
 {
     return int(double(x) + 0.5);
 }

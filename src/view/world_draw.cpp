@@ -1,12 +1,12 @@
 // world_draw.cpp — balls, paddles, walls and net, and blocks.
-#include "view/render.h"
+#include "view/draw.h"
 
 void draw_balls(const Ball* balls, unsigned count)
 {
     for (unsigned i = 0; i < count; i++) {
         const Ball& b = balls[i];
         if (b.active) {
-            paint_filled_circle(rd(b.x), rd(b.y), b.half_w, b.extra ? ORANGE : WHITE);
+            paint_filled_circle(to_pixel(b.x), to_pixel(b.y), b.half_w, b.extra ? ORANGE : WHITE);
         }
     }
 }
@@ -15,10 +15,10 @@ void draw_paddles(const Paddle* paddles, unsigned count)
 {
     for (unsigned i = 0; i < count; i++) {
         const Paddle& p = paddles[i];
-        paint_line(rd(p.x1), rd(p.y1), rd(p.x2), rd(p.y2), WHITE, 1.0f);
-        paint_filled_circle(rd(p.x), rd(p.y), 2.0f, RED);
-        paint_filled_circle(rd(p.x1), rd(p.y1), 2.0f, GREEN);
-        paint_filled_circle(rd(p.x2), rd(p.y2), 2.0f, GREEN);
+        paint_line(to_pixel(p.x1), to_pixel(p.y1), to_pixel(p.x2), to_pixel(p.y2), WHITE, 1.0f);
+        paint_filled_circle(to_pixel(p.x), to_pixel(p.y), 2.0f, RED);
+        paint_filled_circle(to_pixel(p.x1), to_pixel(p.y1), 2.0f, GREEN);
+        paint_filled_circle(to_pixel(p.x2), to_pixel(p.y2), 2.0f, GREEN);
     }
 }
 

@@ -94,7 +94,7 @@ protected:
         setenv("ALSOFT_CONF", conf, 1);
         ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, nullptr));
         al_set_config_value(al_get_system_config(), "audio", "driver", "openal");
-        ini_allegro_audio();
+        start_audio();
         ASSERT_TRUE(al_is_audio_installed()) << "OpenAL's wave backend should stand in for a device";
         ASSERT_NE(al_get_default_mixer(), nullptr);
     }
@@ -179,7 +179,7 @@ TEST_F(Sound, SongLoopsWithoutAClickAtTheSeam)
 
 TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
 {
-    ini_allegro_sounds();
+    load_sound_bank();
     const int32_t first = melody_step();
     for (int hit = 0; hit < 17; hit++) {
         ply_sound(SOUND_BLOCK);
@@ -213,7 +213,7 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
     ASSERT_NE(mkdtemp(empty), nullptr);
     ASSERT_EQ(chdir(empty), 0);
     testing::internal::CaptureStderr();
-    ini_allegro_sounds();
+    load_sound_bank();
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(chdir(here), 0);
     rmdir(empty);

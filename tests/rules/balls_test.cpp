@@ -9,7 +9,7 @@ namespace {
 
 struct Balls {
     Ball b[NUM_BALLS] = {};
-    explicit Balls(float speed = 1.5f) { ini_balls(b, NUM_BALLS, speed); }
+    explicit Balls(float speed = 1.5f) { serve_balls(b, NUM_BALLS, speed); }
 };
 
 }  // namespace
@@ -112,7 +112,7 @@ TEST(Balls, SpeedChangesOnlyActiveBallsAndNeverTheBase)
     EXPECT_EQ(balls.b[0].speed, 0.5f);
     EXPECT_EQ(balls.b[0].base_speed, 1.5f);
     EXPECT_EQ(balls.b[1].speed, 1.5f);
-    ini_balls(balls.b, NUM_BALLS, 1.5f);
+    serve_balls(balls.b, NUM_BALLS, 1.5f);
     EXPECT_EQ(balls.b[0].speed, 1.5f);
 }
 

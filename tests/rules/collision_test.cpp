@@ -3,7 +3,7 @@
 
 #include "rules/sound.h"
 #include "rules/levels.h"
-#include "rules/physics.h"
+#include "rules/collisions.h"
 #include "recording_audio.h"
 #include "records.h"
 
@@ -14,7 +14,7 @@ struct Balls {
     Ball b[NUM_BALLS] = {};
     Balls(float x, float y, float dx = 0.3f, float dy = 0.4f)
     {
-        ini_balls(b, NUM_BALLS, 1.5f);
+        serve_balls(b, NUM_BALLS, 1.5f);
         b[0].x = x;
         b[0].y = y;
         b[0].dx = dx;
@@ -51,7 +51,7 @@ struct Blocks {
         for (int i : alive_cells) {
             k[i].alive = 1;
         }
-        ini_player(&player);
+        reset_player(&player);
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(Collisions, PaddleReachIsMeasuredToTheTruncatedCentre)
         Balls balls(400.0f, c.ball_y);
         Paddles ps;
         ps.set(2, c.centre_x, c.centre_y, 360.0f, 540.5f, 440.0f, 540.5f);
-        col_paddles(balls.b, ps.p);
+        collide_paddles(balls.b, ps.p);
         EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), c.bounces);
         EXPECT_EQ(balls.b[0].on_paddle, c.bounces);
         if (c.bounces) {
@@ -109,7 +109,7 @@ TEST_F(Collisions, BallBoxReachesOnePixelFurtherRightAndDown)
         Paddles ps;
         ps.set(0, (c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2, c.x1, c.y1, c.x2, c.y2);
         const Ball before = balls.b[0];
-        col_paddles(balls.b, ps.p);
+        collide_paddles(balls.b, ps.p);
         EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), c.bounces);
         EXPECT_EQ(balls.b[0].dx != before.dx || balls.b[0].dy != before.dy, c.bounces == 1);
         // A bounce turns the heading only.
@@ -127,15 +127,15 @@ TEST_F(Collisions, LatchedBallPassesEveryPaddleUntilReleased)
     ps.set(0, 400.0f, 520.0f, 360.0f, 540.5f, 440.0f, 540.5f);  // centre 20 px away
     balls.b[0].on_paddle = 1;
     balls.b[0].last_paddle = 0;
-    col_paddles(balls.b, ps.p);
+    collide_paddles(balls.b, ps.p);
     EXPECT_EQ(balls.b[0].on_paddle, 1);  // exactly 20: stays latched
     EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 0);
 
     balls.b[0].y = 540.01f;  // 20.01 away: released, but no bounce in the same tick
-    col_paddles(balls.b, ps.p);
+    collide_paddles(balls.b, ps.p);
     EXPECT_EQ(balls.b[0].on_paddle, 0);
     EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 0);
-    col_paddles(balls.b, ps.p);
+    collide_paddles(balls.b, ps.p);
     EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 1);
 
     // An inactive ball is neither bounced nor released.
@@ -143,7 +143,7 @@ TEST_F(Collisions, LatchedBallPassesEveryPaddleUntilReleased)
     idle.b[0].active = 0;
     idle.b[0].on_paddle = 1;
     idle.b[0].last_paddle = 3;
-    col_paddles(idle.b, ps.p);
+    collide_paddles(idle.b, ps.p);
     EXPECT_EQ(idle.b[0].on_paddle, 1);
     EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 1);
 }
@@ -154,7 +154,7 @@ TEST_F(Collisions, TwoPaddlesInOneTickBounceTwice)
     Paddles ps;
     ps.set(1, 400.0f, 540.0f, 360.0f, 540.5f, 440.0f, 540.5f);
     ps.set(3, 400.0f, 540.0f, 400.5f, 500.0f, 400.5f, 580.0f);
-    col_paddles(balls.b, ps.p);
+    collide_paddles(balls.b, ps.p);
     EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 2);
     EXPECT_EQ(balls.b[0].last_paddle, 3);
     EXPECT_FLOAT_EQ(balls.b[0].dx, -0.3f);
@@ -169,11 +169,11 @@ TEST_F(Collisions, LinesBounceOncePerLiveLineInLineOrder)
     lines[6] = {0.0f, 101.0f, 200.0f, 101.0f, 0};  // a lowered net line lets it pass
     Balls balls(100.5f, 100.5f);
     balls.b[0].on_paddle = 1;  // a latched ball still bounces off lines
-    col_lines(balls.b, lines);
+    collide_lines(balls.b, lines);
     EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 2);
     EXPECT_EQ(balls.b[0].dy, -0.39999995f);  // horizontal first...
     EXPECT_FLOAT_EQ(balls.b[0].dx, -0.3f);   // ...then vertical
-    col_lines(balls.b, lines);               // no latch: bounces again
+    collide_lines(balls.b, lines);               // no latch: bounces again
     EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 4);
 }
 
@@ -212,7 +212,7 @@ TEST_F(Collisions, BlockHitsAndPutBacks)
         recording_audio::reset();
         Blocks blocks({0});
         Balls balls(c.x, c.y, c.dx, c.dy);
-        col_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
+        collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
         EXPECT_EQ(recording_audio::count(SOUND_BLOCK), c.hit);
         EXPECT_EQ(blocks.k[0].alive, c.hit ? 0 : 1);
         EXPECT_EQ(blocks.player.score, c.hit ? 10 : 0);
@@ -233,14 +233,14 @@ TEST_F(Collisions, HardBlockTakesItsHitsAndBoostDoubles)
         SCOPED_TRACE(hit);
         Balls balls(170.0f, 144.5f, 0.0f, -0.3f);
         blocks.player.boost_timer = hit == 4 ? 1 : 0;
-        col_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
+        collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
         EXPECT_EQ(recording_audio::count(SOUND_BLOCK), hit);
         EXPECT_EQ(blocks.k[0].alive, hit < 4 ? 1 : 0);
         EXPECT_EQ(blocks.player.score, hit < 4 ? 0 : 140);
     }
     // With no block left the grid is open: no sound, no score.
     Balls balls(170.0f, 144.5f, 0.0f, -0.3f);
-    col_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
+    collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
     EXPECT_EQ(recording_audio::count(SOUND_BLOCK), 4);
     EXPECT_EQ(balls.b[0].y, 144.5f);
 }
@@ -250,7 +250,7 @@ TEST_F(Collisions, OnlyTheNearestBlockIsTested)
     // The ball's box reaches into cell 0 but cell 15 (below it) is nearer.
     Blocks blocks({0, 15});
     Balls balls(176.0f, 171.0f, 0.0f, 0.3f);
-    col_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
+    collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
     EXPECT_EQ(recording_audio::count(SOUND_BLOCK), 0);
     EXPECT_EQ(blocks.k[0].alive, 1);
 }
@@ -261,7 +261,7 @@ TEST_F(Collisions, LaterBallsLookForTheNearestBlockAfresh)
     Balls balls(170.0f, 144.5f, 0.0f, -0.3f);
     balls.b[1] = balls.b[0];
     balls.b[1].x = 175.0f;
-    col_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
+    collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
     // Ball 0 broke cell 0; ball 1's nearest is then cell 2, which it does not reach.
     EXPECT_EQ(blocks.k[0].alive, 0);
     EXPECT_EQ(blocks.k[2].alive, 1);

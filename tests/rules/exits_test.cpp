@@ -1,13 +1,13 @@
 // The main ball leaving the board or reaching the escape box; extras just leave play.
 #include <gtest/gtest.h>
 
-#include "rules/physics.h"
+#include "rules/collisions.h"
 
 namespace {
 
 struct Balls {
     Ball b[NUM_BALLS] = {};
-    Balls() { ini_balls(b, NUM_BALLS, 1.5f); }
+    Balls() { serve_balls(b, NUM_BALLS, 1.5f); }
 };
 
 }  // namespace

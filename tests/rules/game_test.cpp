@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         recording_audio::reset();
-        ini_game(g);
-        ini_world(g);
+        reset_game(g);
+        reset_world(g);
     }
 
     // One event as the loop handles it: the event, then the rate update.
@@ -142,8 +142,8 @@ TEST_F(GameTest, SpaceAndEscapeActOnlyInTheirStates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        ini_game(g);
-        ini_world(g);
+        reset_game(g);
+        reset_world(g);
         g.state = c.state;
         press(KEY_SPACE);
         EXPECT_EQ(g.state, c.after_space);
@@ -407,8 +407,8 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
 {
     for (GameState s : {MENU, READY, BALL_LOST, ESCAPED, GAME_OVER}) {
         SCOPED_TRACE(s);
-        ini_game(g);
-        ini_world(g);
+        reset_game(g);
+        reset_world(g);
         g.state = s;
         for (int key : {int(KEY_1), int(KEY_2), int(KEY_3), int(KEY_4), OTHER_PAD_1, OTHER_PAD_4}) {
             press(key);
@@ -418,8 +418,8 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
         EXPECT_EQ(g.balls[1].active, 0);
     }
     // The keypad digits are not the skill keys, in play either.
-    ini_game(g);
-    ini_world(g);
+    reset_game(g);
+    reset_world(g);
     start_play();
     press(OTHER_PAD_1);
     press(OTHER_PAD_3);
@@ -532,8 +532,8 @@ TEST_F(GameTest, UnknownKeysChangeNothingInAnyState)
 {
     for (GameState s : {MENU, READY, PLAYING, BALL_LOST, ESCAPED, GAME_OVER}) {
         SCOPED_TRACE(s);
-        ini_game(g);
-        ini_world(g);
+        reset_game(g);
+        reset_world(g);
         g.state = s;
         update_rates(g);
         const Game before = g;
@@ -595,8 +595,8 @@ TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
 TEST_F(GameTest, StateHashSeesEveryBitOfTheRecord)
 {
     Game other;
-    ini_game(other);
-    ini_world(other);
+    reset_game(other);
+    reset_world(other);
     EXPECT_EQ(hash_game(g), hash_game(other));
     other.balls[3].dir_len = std::nextafter(other.balls[3].dir_len, 1.0f);  // one ulp
     EXPECT_NE(hash_game(g), hash_game(other));

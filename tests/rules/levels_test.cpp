@@ -102,7 +102,7 @@ TEST(Levels, RelayingRestoresAndOutOfRangeKeepsTheBlocks)
 
     // A level outside 1..10 writes places and edges only.
     Board odd;
-    ini_blocks(odd.k, NUM_BLOCKS);
+    empty_blocks(odd.k, NUM_BLOCKS);
     setup_level(odd.k, NUM_BLOCKS, 11);
     EXPECT_EQ(odd.k[20].alive, 0);
     EXPECT_EQ(odd.k[20].kind, 1);
@@ -114,7 +114,7 @@ TEST(Levels, IniBlocksHidesEverything)
 {
     Board b;
     setup_level(b.k, NUM_BLOCKS, 5);
-    ini_blocks(b.k, NUM_BLOCKS);
+    empty_blocks(b.k, NUM_BLOCKS);
     for (const Block& k : b.k) {
         EXPECT_EQ(k.alive, 0);
         EXPECT_EQ(k.kind, 1);

@@ -10,7 +10,7 @@ namespace {
 
 struct Paddles {
     Paddle p[NUM_PADDLES] = {};
-    Paddles() { ini_paddles(p, NUM_PADDLES); }
+    Paddles() { rest_paddles(p, NUM_PADDLES); }
 
     // The angles of paddle 0 and 2 after each of the given tilt steps.
     std::vector<std::pair<float, float>> tilt(const std::vector<float>& rates)
@@ -55,7 +55,7 @@ TEST(Paddles, RestPlacesGuardTheFourOpenSidesSymmetrically)
     }
     // The serve starts just above the bottom paddle, within its reach.
     Ball balls[NUM_BALLS] = {};
-    ini_balls(balls, NUM_BALLS, 1.5f);
+    serve_balls(balls, NUM_BALLS, 1.5f);
     EXPECT_LT(balls[0].y, bottom.y);
     EXPECT_LT(std::abs(balls[0].x - bottom.x), bottom.half_len);
 }

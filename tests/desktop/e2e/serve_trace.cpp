@@ -25,8 +25,8 @@ int hits_left(const Game& g)
 int main()
 {
     static Game g;
-    ini_game(g);
-    ini_world(g);
+    reset_game(g);
+    reset_world(g);
     key_down(g, ALLEGRO_KEY_SPACE);
     tick(g);
     key_down(g, ALLEGRO_KEY_SPACE);

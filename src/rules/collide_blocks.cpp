@@ -1,6 +1,6 @@
-// col_blocks.cpp — balls against the nearest block: hit, wear down, break, score.
+// collide_blocks.cpp — balls against the nearest block: hit, wear down, break, score.
 #include "rules/sound.h"
-#include "rules/physics.h"
+#include "rules/collisions.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ int closest_block(float x, float y, const Block* blocks, unsigned count)
     return index;
 }
 
-void col_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count,
+void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count,
                 unsigned block_count)
 {
     for (unsigned i = 0; i < ball_count; i++) {
@@ -97,6 +97,6 @@ void col_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count,
         }
         const Line& edge = block.edges[which];
         put_back(b, edge, which);
-        mod_vectors(b, edge.x1, edge.y1, edge.x2, edge.y2);
+        bounce_off(b, edge.x1, edge.y1, edge.x2, edge.y2);
     }
 }

@@ -10,7 +10,7 @@
 
 #include "rules/levels.h"
 #include "desktop/paint_allegro.h"
-#include "view/render.h"
+#include "view/draw.h"
 #include "view/frame.h"
 #include "rules/game.h"
 
@@ -39,9 +39,9 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, nullptr));
-        ASSERT_TRUE(ini_allegro_addon());
-        ini_allegro_colors();
-        ASSERT_TRUE(ini_allegro_fonts()) << "digital.ttf must be in the working directory";
+        ASSERT_TRUE(start_allegro_addons());
+        map_allegro_colours();
+        ASSERT_TRUE(load_allegro_fonts()) << "digital.ttf must be in the working directory";
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
         canvas = al_create_bitmap(800, 600);
         ASSERT_NE(canvas, nullptr);
@@ -56,8 +56,8 @@ protected:
 
     void SetUp() override
     {
-        ini_game(g);
-        ini_world(g);
+        reset_game(g);
+        reset_world(g);
     }
 
     // One frame of the current state over its own background.
@@ -122,7 +122,7 @@ TEST_F(Drawing, RoundsHalfUpAndTruncatesNegatives)
 {
     struct Case { float x; int want; } cases[] = {{2.5f, 3}, {2.49f, 2}, {-0.7f, 0}, {-1.7f, -1}, {100.5f, 101}};
     for (const Case& c : cases) {
-        EXPECT_EQ(rd(c.x), c.want) << c.x;
+        EXPECT_EQ(to_pixel(c.x), c.want) << c.x;
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(Drawing, NetShowsOnlyWhileRaised)
     serve(1);
     draw();
     EXPECT_EQ(count(C_BROWN, 0, 0, 800, 600), 0);
-    set_live(g.lines, 1);
+    set_net_up(g.lines, 1);
     draw();
     EXPECT_GT(count(C_BROWN, 300, 555, 500, 562), 150);  // bottom, half under the rim's line
     EXPECT_GT(count(C_BROWN, 300, 38, 500, 45), 300);    // top

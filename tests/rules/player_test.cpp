@@ -1,4 +1,4 @@
-// Corner walls and net, skill countdowns and the board resets.
+// The skill countdowns and the board resets.
 #include <gtest/gtest.h>
 
 #include "rules/world.h"
@@ -14,27 +14,10 @@ struct Board {
 
 }  // namespace
 
-TEST(Lines, WallsAlwaysLiveNetOnlyWhenRaised)
-{
-    Line lines[NUM_LINES] = {};
-    ini_lines(lines);
-    EXPECT_EQ(lines[7].x1, 800.0f);  // the right net stands on 800, not 799
-    EXPECT_EQ(lines[6].x1, 1.0f);
-    EXPECT_EQ(lines[4].x1, 95.0f);
-    EXPECT_EQ(lines[4].x2, 705.0f);
-    for (int32_t live : {1, 0, 7}) {
-        set_live(lines, live);
-        for (int i = 0; i < NUM_LINES; i++) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(lines[i].live, i < 4 ? 1 : live);
-        }
-    }
-}
-
 TEST(SkillTimers, CountDownToZeroAndStop)
 {
     Board b;
-    ini_player(&b.player);
+    reset_player(&b.player);
     b.player.multi_timer = 2;
     b.player.boost_timer = 1;
     for (int t = 0; t < 3; t++) {
@@ -52,9 +35,9 @@ TEST(SkillTimers, CountDownToZeroAndStop)
 TEST(SkillTimers, NetDropsAndSpeedReturnsOnlyAtTheirExactTicks)
 {
     Board b;
-    ini_balls(b.balls, NUM_BALLS, 2.0f);
-    ini_lines(b.lines);
-    set_live(b.lines, 1);
+    serve_balls(b.balls, NUM_BALLS, 2.0f);
+    reset_lines(b.lines);
+    set_net_up(b.lines, 1);
     b.player.net_timer = 3000;
     b.player.slow_timer = 500;
     b.balls[1].active = 1;
@@ -76,7 +59,7 @@ TEST(SkillTimers, NetDropsAndSpeedReturnsOnlyAtTheirExactTicks)
     EXPECT_EQ(b.balls[1].speed, 0.5f);  // out of play: still slow
 
     // Reset timers never pass the thresholds: raising the net by hand stays.
-    set_live(b.lines, 1);
+    set_net_up(b.lines, 1);
     b.player.net_timer = 0;
     update_net_skill(&b.player, b.lines);
     EXPECT_EQ(b.lines[4].live, 1);
@@ -85,10 +68,10 @@ TEST(SkillTimers, NetDropsAndSpeedReturnsOnlyAtTheirExactTicks)
 TEST(BoardResets, NewGameAndFreshServe)
 {
     Board b;
-    ini_player(&b.player);
+    reset_player(&b.player);
     b.player = {.score = 1234, .lives = 1, .level = 7, .start_requested = 1,
                 .multi_timer = 10, .net_timer = 20, .slow_timer = 30, .boost_timer = 40};
-    set_live(b.lines, 1);
+    set_net_up(b.lines, 1);
     init_board(&b.player, b.balls, b.lines, b.paddles, NUM_BALLS, NUM_PADDLES, 4.0f);
     EXPECT_EQ(b.player.score, 1234);
     EXPECT_EQ(b.player.lives, 1);

@@ -1,6 +1,6 @@
-// col_arena.cpp — balls against the paddles and the live arena lines.
+// collide_arena.cpp — balls against the paddles and the live arena lines.
 #include "rules/sound.h"
-#include "rules/physics.h"
+#include "rules/collisions.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ float distance_to_centre(const Ball& b, const Paddle& p)
 
 }  // namespace
 
-void col_paddles(Ball* balls, const Paddle* paddles)
+void collide_paddles(Ball* balls, const Paddle* paddles)
 {
     for (int i = 0; i < NUM_BALLS; i++) {
         Ball& b = balls[i];
@@ -67,13 +67,13 @@ void col_paddles(Ball* balls, const Paddle* paddles)
                 ply_sound(SOUND_BOUNCE);
                 b.on_paddle = 1;
                 b.last_paddle = j;
-                mod_vectors(b, p.x1, p.y1, p.x2, p.y2);
+                bounce_off(b, p.x1, p.y1, p.x2, p.y2);
             }
         }
     }
 }
 
-void col_lines(Ball* balls, const Line* lines)
+void collide_lines(Ball* balls, const Line* lines)
 {
     for (int i = 0; i < NUM_BALLS; i++) {
         Ball& b = balls[i];
@@ -87,7 +87,7 @@ void col_lines(Ball* balls, const Line* lines)
             const Line& l = lines[j];
             if (l.live && touches(sides, l.x1, l.y1, l.x2, l.y2)) {
                 ply_sound(SOUND_BOUNCE);
-                mod_vectors(b, l.x1, l.y1, l.x2, l.y2);
+                bounce_off(b, l.x1, l.y1, l.x2, l.y2);
             }
         }
     }

@@ -1,4 +1,4 @@
-// render.h — the title and game-over screens, the heads-up display, the escape
+// draw.h — the title and game-over screens, the heads-up display, the escape
 // box, the rim and the world, drawn through the primitives of paint.h. Nothing
 // here knows the platform, and nothing is kept between frames.
 #pragma once
@@ -7,7 +7,7 @@
 #include "rules/world.h"
 
 // screens.cpp
-int rd(float x);           // to a whole pixel: x + 0.5 truncated toward zero
+int to_pixel(float x);           // to a whole pixel: x + 0.5 truncated toward zero
 void draw_menu(int hi_score);
 void draw_gameover();
 void draw_player_stats(const Player* player);   // score, lives, level in the top band

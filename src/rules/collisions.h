@@ -1,4 +1,4 @@
-// physics.h — the bounce of a ball's direction, and the collision and exit
+// collisions.h — the bounce of a ball's direction, and the collision and exit
 // passes run once per PLAYING tick. The plain geometry is in geometry.h;
 // rounding follows the same rules as there.
 #pragma once
@@ -20,17 +20,17 @@ void project(const Ball& ball, const Vector& n, Vector& p);  // fills p.x, p.y
 void scale(Vector& v, float factor);
 void reflect(const Ball& ball, const Vector& s, Vector& r);  // mirror about s; fills r
 // Replaces the ball's direction by its mirror image about the segment.
-void mod_vectors(Ball& ball, float x1, float y1, float x2, float y2);
+void bounce_off(Ball& ball, float x1, float y1, float x2, float y2);
 
-// col_arena.cpp — bounces off paddles and the live arena lines, SOUND_BOUNCE each.
-void col_paddles(Ball* balls, const Paddle* paddles);
-void col_lines(Ball* balls, const Line* lines);
+// collide_arena.cpp — bounces off paddles and the live arena lines, SOUND_BOUNCE each.
+void collide_paddles(Ball* balls, const Paddle* paddles);
+void collide_lines(Ball* balls, const Line* lines);
 
-// col_blocks.cpp
+// collide_blocks.cpp
 // Index of the alive block whose centre is nearest (x, y); 0 when none is alive.
 int closest_block(float x, float y, const Block* blocks, unsigned count);
 // Each active ball against its nearest block: hit, wear down, break, score, bounce.
-void col_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count,
+void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count,
                 unsigned block_count);
 
 // exits.cpp — both report on the main ball and take extra balls out of play.
