@@ -108,9 +108,19 @@ void check_world(const Game& g)
     EXPECT(g.state != ESCAPED || (g.clear_index >= 1 && g.clear_index <= NUM_BLOCKS));
 }
 
-// What one tick may change, seen from before and after it.
+// What one tick may change, seen from before and after it (and the rate update after it).
 void check_tick(const Game& before, const Game& g)
 {
+    // The sound outbox: known cues, never more than four balls can ask for in
+    // one tick (a bounce off every paddle and line, a block each), so the
+    // outbox never fills; the song on from a READY tick, off from a pause.
+    EXPECT(g.sound.count >= 0 && g.sound.count <= NUM_BALLS * (NUM_PADDLES + NUM_LINES + 1));
+    for (int32_t i = 0; i < g.sound.count; i++) {
+        EXPECT(g.sound.cues[i] >= SOUND_BLOCK && g.sound.cues[i] <= SOUND_CLEAR);
+    }
+    EXPECT(before.state != READY || g.sound.song_on == 1);
+    EXPECT((before.state != BALL_LOST && before.state != ESCAPED) || g.sound.song_on == 0);
+
     if (before.state == MENU || before.state == GAME_OVER) {
         EXPECT(std::memcmp(&before, &g, sizeof g) == 0);
         return;
@@ -155,9 +165,8 @@ void run_ticks(Game& g, long n, long& budget)
 {
     for (; n > 0 && budget > 0; n--, budget--) {
         const Game before = g;
-        tick(g);
+        handle_event(g, {EventKind::TICK, 0});
         check_tick(before, g);
-        update_rates(g);
         check_world(g);
         ticks_run++;
     }
@@ -194,20 +203,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         if (op < 0xa0) {
-            key_down(g, KEYS[(op - 0x60) % NUM_KEYS]);
+            handle_event(g, {EventKind::KEY_DOWN, KEYS[(op - 0x60) % NUM_KEYS]});
         } else if (op < 0xe0) {
-            key_up(g, KEYS[(op - 0xa0) % NUM_KEYS]);
+            handle_event(g, {EventKind::KEY_UP, KEYS[(op - 0xa0) % NUM_KEYS]});
         } else if (op < 0xf0) {
-            release_held_keys(g);
+            handle_event(g, {EventKind::FOCUS_LOST, 0});
         } else if (i + 1 < size) {
             const int key = data[++i];
-            if (op < 0xf8) {
-                key_down(g, key);
-            } else {
-                key_up(g, key);
-            }
+            handle_event(g, {op < 0xf8 ? EventKind::KEY_DOWN : EventKind::KEY_UP, key});
         }
-        update_rates(g);
+        EXPECT(g.sound.count == 0);  // keys ask for no sound
         check_world(g);
     }
     return 0;

@@ -15,9 +15,6 @@ const MAX_TICKS_PER_FRAME = 240;  // after a long stall, catch up at most 4 s at
 const FONT_FAMILY = "Glimmora Digital";
 const GAME_W = 800;
 const GAME_H = 600;
-// What each sound file is to the player, for the note on missing ones.
-const CUE_NAMES = [["plopp_", "the block notes"], ["short_bass", "the bounce"], ["topp", "the cash-in"],
-                   ["song", "the song"]];
 
 const canvas = document.getElementById("game");
 const ctx = canvas.getContext("2d");
@@ -116,9 +113,10 @@ const sound = {
   context: null,
   files: new Map(),  // plain name -> pending bytes (null when missing)
   order: [],         // plain name by the game's sample number
+  roles: new Map(),  // plain name -> what it is to the player, for the note on missing ones
   buffers: [],
-  songSample: null,  // the song the game wants, from the moment it asks until it stops it
-  song: null,        // the source playing it, once its file is decoded
+  loopSample: null,  // the sample the game wants looping (the song), until it stops it
+  looping: null,     // the source playing it, once its file is decoded
   hiddenWhileRunning: false,
   missing: [],
   fetchAll() {
@@ -148,7 +146,7 @@ const sound = {
         .then((data) => data && this.context.decodeAudioData(data))
         .then((buffer) => {
           this.buffers[i] = buffer;
-          this.startWantedSong();  // the song asked for while its file was on its way starts now
+          this.startWantedLoop();  // a loop asked for while its file was on its way starts now
         })
         .catch(() => { this.missing.push(name); showMissingSounds(this.missing); });
     });
@@ -168,32 +166,27 @@ const sound = {
   play(sample) {
     this.source(sample, false);
   },
-  // The song counts as playing once asked for, even while its file is still
-  // on its way or missing, as the desktop's does once started; it is heard
-  // as soon as its file is decoded, if the game still wants it then.
-  startSong(sample) {
-    if (this.songSample === null) {
-      this.songSample = sample;
-      this.startWantedSong();
+  // A loop asked for before its file is decoded starts as soon as it is,
+  // if the game still wants it then, and never twice.
+  loop(sample) {
+    this.stopLoop();
+    this.loopSample = sample;
+    this.startWantedLoop();
+  },
+  startWantedLoop() {
+    if (this.loopSample !== null && !this.looping) {
+      this.looping = this.source(this.loopSample, true);
     }
   },
-  startWantedSong() {
-    if (this.songSample !== null && !this.song) {
-      this.song = this.source(this.songSample, true);
-    }
-  },
-  songPlaying() {
-    return this.songSample === null ? 0 : 1;
-  },
-  stopSong() {
-    this.songSample = null;
-    if (this.song) {
-      this.song.stop();
-      this.song = null;
+  stopLoop() {
+    this.loopSample = null;
+    if (this.looping) {
+      this.looping.stop();
+      this.looping = null;
     }
   },
   pause() {
-    this.stopSong();
+    this.stopLoop();
     if (this.context && this.context.state === "running") {
       this.context.suspend();
     }
@@ -256,8 +249,7 @@ function showMissingSounds(missing) {
   if (!missing.length) {
     return;
   }
-  const cues = CUE_NAMES.filter(([prefix]) => missing.some((name) => name.startsWith("audio/" + prefix)))
-    .map(([, cue]) => cue);
+  const cues = [...new Set(missing.map((name) => sound.roles.get(name)))];
   const list = cues.length > 1 ? `${cues.slice(0, -1).join(", ")} and ${cues[cues.length - 1]}` : cues[0];
   const verb = cues.length === 1 && !cues[0].endsWith("s") ? "stays" : "stay";
   note.textContent = `${missing.length} of ${sound.order.length} sound files could not be loaded, ` +
@@ -531,6 +523,7 @@ async function start() {
   const order = [];
   for (let i = 0; i < game._web_sample_count(); i++) {
     order.push(game.UTF8ToString(game._web_sample_file(i)));
+    sound.roles.set(order[i], game.UTF8ToString(game._web_sample_role(i)));
   }
   sound.expect(order).then(showMissingSounds);
   if ("serviceWorker" in navigator) {

@@ -1,52 +1,26 @@
-// sound_web.cpp — browser (Web Audio): the sound bank behind rules/sound.h: the cues of the rules played by
-// the page's sound player (page.js), which decodes the same .ogg files.
-// The block melody steps here, on the same table as on the desktop.
+// sound_web.cpp — browser (Web Audio): the speakers of view/speakers.h, played
+// by the page's sound bank (sound_web.js), which decodes the same .ogg files.
 #include <emscripten.h>
 
-#include "rules/sound.h"
-#include "view/sound_bank.h"
-#include "browser/web.h"
+#include "view/speakers.h"
 
 // clang-format off
 EM_JS(void, js_play, (int sample), { Module.sound.play(sample); });
-EM_JS(void, js_start_song, (int sample), { Module.sound.startSong(sample); });
-EM_JS(int, js_song_playing, (), { return Module.sound.songPlaying(); });
-EM_JS(void, js_stop_song, (), { Module.sound.stopSong(); });
+EM_JS(void, js_loop, (int sample), { Module.sound.loop(sample); });
+EM_JS(void, js_stop_loop, (), { Module.sound.stopLoop(); });
 // clang-format on
 
-namespace {
-
-int32_t counter;  // the melody step, 0..15, for the whole visit
-bool muted;       // while the page replays the key script
-
-}  // namespace
-
-void mute_sound(bool mute)
+void speaker_play(SampleId sample)
 {
-    muted = mute;
+    js_play(sample);
 }
 
-void ply_sound(int32_t cue)
+void speaker_loop(SampleId sample)
 {
-    if (muted) {
-        return;
-    }
-    switch (cue) {
-    case SOUND_BLOCK: js_play(next_melody_note(counter)); break;
-    case SOUND_BOUNCE: js_play(SHORT_BASS); break;
-    case SOUND_CLEAR: js_play(TOPP); break;
-    case SOUND_SONG: js_start_song(SONG01); break;
-    }
+    js_loop(sample);
 }
 
-int32_t song_playing()
+void speaker_stop_loop()
 {
-    return muted ? 0 : js_song_playing();
-}
-
-void stop_song()
-{
-    if (!muted) {
-        js_stop_song();
-    }
+    js_stop_loop();
 }

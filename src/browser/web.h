@@ -1,7 +1,7 @@
-// web.h — browser (emscripten): what the page calls in the WebAssembly module (web_main.cpp), and
-// what the module's parts share. The page (page.js) owns the loop: it
-// calls web_tick 60 times a second, web_frame when a tick has run, and hands
-// over keys by their KeyboardEvent.code.
+// web.h — browser (emscripten): what the page calls in the WebAssembly module (web_main.cpp). The
+// page's play loop calls web_tick web_ticks_per_second() times a second and
+// web_frame on every animation frame (it draws only when a frame is due and
+// the picture changed), and hands over keys by their KeyboardEvent.code.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,15 @@ void web_key_down(int key);
 void web_key_up(int key);
 void web_focus_lost();                 // every held key let go
 void web_tick();                       // one 60 Hz tick
-void web_frame();                      // one frame, drawn through the canvas primitives
+void web_frame();                      // the frame due, if one is, drawn through the canvas primitives
 void web_redraw();                     // the last frame again, after the canvas was resized
 int web_done();                        // 1 once ESCAPE ended the game
 int web_sample_count();
 const char* web_sample_file(int sample);   // path relative to the page
+const char* web_sample_role(int sample);   // what the file is to the player: "the bounce"
+int web_screen_width();                    // the picture's size in the game's pixels
+int web_screen_height();
+int web_ticks_per_second();
 const char* web_state_hash();              // hash_game of the live game, in hexadecimal
 const char* web_replay(uint32_t seed, int ticks);  // the key script's hashes, a line per tick
 }
-
-// sound_web.cpp: silences the cues (and holds the melody) while the key script replays.
-void mute_sound(bool mute);

@@ -1,5 +1,5 @@
-// web_main.cpp — browser (emscripten): the game's entry points for the page: one Game record, run by the page
-// through the same five operations as the desktop's event loop.
+// web_main.cpp — browser (emscripten): the game's entry points for the page: one Loop (view/loop.h), fed by the
+// page's events as the desktop's event loop feeds its own.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,11 +12,12 @@
 #include "rules/key_script.h"
 #include "rules/keys.h"
 #include "view/frame.h"
+#include "view/loop.h"
 #include "view/sound_bank.h"
 
 namespace {
 
-Game game;
+Loop loop;
 // The desktop clears the picture after showing it, to the colour of the state
 // it is in then; the canvas is cleared to that colour before the next frame.
 Colour background = BLACK;
@@ -53,8 +54,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void web_start()
 {
-    reset_game(game);
-    reset_world(game);
+    start_loop(loop);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_key(const char* code)
@@ -69,30 +69,30 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code)
 
 EMSCRIPTEN_KEEPALIVE void web_key_down(int key)
 {
-    key_down(game, key);
-    update_rates(game);
+    loop_event(loop, {EventKind::KEY_DOWN, key});
 }
 
 EMSCRIPTEN_KEEPALIVE void web_key_up(int key)
 {
-    key_up(game, key);
-    update_rates(game);
+    loop_event(loop, {EventKind::KEY_UP, key});
 }
 
 EMSCRIPTEN_KEEPALIVE void web_focus_lost()
 {
-    release_held_keys(game);
-    update_rates(game);
+    loop_event(loop, {EventKind::FOCUS_LOST, 0});
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tick()
 {
-    tick(game);
-    update_rates(game);
+    loop_event(loop, {EventKind::TICK, 0});
 }
 
 EMSCRIPTEN_KEEPALIVE void web_frame()
 {
+    if (!take_frame(loop)) {
+        return;
+    }
+    const Game& game = loop.game;
     const uint64_t hash = hash_game(game);
     if (drawn_before && hash == drawn_hash && background == drawn_background) {
         return;
@@ -101,13 +101,13 @@ EMSCRIPTEN_KEEPALIVE void web_frame()
         // The desktop's very first frame lands on an unpainted back buffer;
         // the page starts on the colour the game's state is shown on, so the
         // first picture is the whole title and need not be drawn again.
-        background = background_colour(game.state);
+        background = clear_colour(loop);
     }
     paint_clear(background);
     draw_frame(game);
     drawn_hash = hash;
     drawn_background = background;
-    background = background_colour(game.state);
+    background = clear_colour(loop);
     drawn_before = true;
 }
 
@@ -117,13 +117,13 @@ EMSCRIPTEN_KEEPALIVE void web_redraw()
     // colour it was drawn on.
     if (drawn_before) {
         paint_clear(drawn_background);
-        draw_frame(game);
+        draw_frame(loop.game);
     }
 }
 
 EMSCRIPTEN_KEEPALIVE int web_done()
 {
-    return game.done;
+    return loop.game.done;
 }
 
 EMSCRIPTEN_KEEPALIVE int web_sample_count()
@@ -136,10 +136,30 @@ EMSCRIPTEN_KEEPALIVE const char* web_sample_file(int sample)
     return sample >= 0 && sample < NUM_SAMPLES ? SAMPLE_FILES[sample] : "";
 }
 
+EMSCRIPTEN_KEEPALIVE const char* web_sample_role(int sample)
+{
+    return sample >= 0 && sample < NUM_SAMPLES ? SAMPLE_ROLES[sample] : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int web_screen_width()
+{
+    return int(SCREEN_W);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_screen_height()
+{
+    return int(SCREEN_H);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_ticks_per_second()
+{
+    return FPS;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* web_state_hash()
 {
     static std::string text;
-    text = hex(hash_game(game));
+    text = hex(hash_game(loop.game));
     return text.c_str();
 }
 
@@ -148,11 +168,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_replay(uint32_t seed, int ticks)
     static std::string lines;
     lines.clear();
     lines.reserve(size_t(ticks) * 17);
-    auto replayed = std::make_unique<Game>();  // the live game is left alone
-    mute_sound(true);
+    // On a game of its own, through the rules alone: the live game is left
+    // alone, and nothing is heard.
+    auto replayed = std::make_unique<Game>();
     play_key_script(*replayed, seed, ticks, [](int, uint64_t hash, void*) { lines += hex(hash) + "\n"; },
                     nullptr);
-    mute_sound(false);
     return lines.c_str();
 }
 

@@ -1,9 +1,9 @@
 // main.cpp — desktop (Allegro): the game's main: start-up, the event loop and shutdown.
 //
-// One event at a time: a timer event runs one tick, key events go to the key
-// handling, and after every event the held keys become paddle rates. A frame is
-// drawn only when a tick has run and no event is waiting; the back buffer is
-// cleared after the flip, to the colour of the state the game is in then.
+// One event at a time, handed to the game's loop (view/loop.h) as the game's
+// own. A frame is drawn only when one is due and no event is waiting; the back
+// buffer is cleared after the flip, to the colour of the state the game is in
+// then.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "desktop/window_icon.h"
 #include "rules/game.h"
 #include "view/frame.h"
+#include "view/loop.h"
 
 namespace {
 
@@ -42,37 +43,33 @@ int font_failure()
     return 1;
 }
 
-void run_loop(Game& g, ALLEGRO_EVENT_QUEUE* queue)
+// Allegro's events as the game's: null when the game takes no part in it.
+bool game_event(const ALLEGRO_EVENT& event, Event& out)
 {
-    int redraw = 1;
+    switch (event.type) {
+    case ALLEGRO_EVENT_TIMER: out = {EventKind::TICK, 0}; return true;
+    case ALLEGRO_EVENT_KEY_DOWN: out = {EventKind::KEY_DOWN, game_key(event.keyboard.keycode)}; return true;
+    case ALLEGRO_EVENT_KEY_UP: out = {EventKind::KEY_UP, game_key(event.keyboard.keycode)}; return true;
+    case ALLEGRO_EVENT_DISPLAY_CLOSE: out = {EventKind::CLOSE, 0}; return true;
+    case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT: out = {EventKind::FOCUS_LOST, 0}; return true;
+    default: return false;
+    }
+}
+
+void run_loop(Loop& loop, ALLEGRO_EVENT_QUEUE* queue)
+{
     ALLEGRO_EVENT event;
-    while (!g.done) {
+    while (!loop.game.done) {
         al_wait_for_event(queue, &event);
-        switch (event.type) {
-        case ALLEGRO_EVENT_TIMER:
-            tick(g);
-            redraw = 1;
-            break;
-        case ALLEGRO_EVENT_KEY_DOWN:
-            key_down(g, game_key(event.keyboard.keycode));
-            break;
-        case ALLEGRO_EVENT_KEY_UP:
-            key_up(g, game_key(event.keyboard.keycode));
-            break;
-        case ALLEGRO_EVENT_DISPLAY_CLOSE:
-            g.done = 1;
-            break;
-        case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
-            // Keys let go while another window has focus never come back up here.
-            release_held_keys(g);
-            break;
+        Event game;
+        if (game_event(event, game)) {
+            loop_event(loop, game);
         }
-        update_rates(g);
-        if (redraw && al_is_event_queue_empty(queue)) {
-            redraw = 0;
-            draw_frame(g);
+        // A frame only once the queue is empty: ticks that pile up are run first.
+        if (al_is_event_queue_empty(queue) && take_frame(loop)) {
+            draw_frame(loop.game);
             al_flip_display();
-            paint_clear(background_colour(g.state));
+            paint_clear(clear_colour(loop));
         }
     }
 }
@@ -87,10 +84,9 @@ void run_loop(Game& g, ALLEGRO_EVENT_QUEUE* queue)
 // the command line, it starts the game.
 int main()
 {
-    // The world lives here for the whole run; reserved once, never reallocated.
-    auto game = std::make_unique<Game>();
-    Game& g = *game;
-    reset_game(g);
+    // The game lives here for the whole run; reserved once, never reallocated.
+    auto loop = std::make_unique<Loop>();
+    start_loop(*loop);
 
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
         return fail("Allegro could not be initialised");
@@ -115,7 +111,6 @@ int main()
     }
     start_audio();
     load_sound_bank();
-    reset_world(g);
 
     al_hide_mouse_cursor(display);
     ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
@@ -134,7 +129,7 @@ int main()
     }
     al_start_timer(timer);
 
-    run_loop(g, queue);
+    run_loop(*loop, queue);
 
     al_destroy_display(display);
     al_destroy_timer(timer);

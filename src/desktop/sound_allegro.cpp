@@ -1,5 +1,5 @@
 // sound_allegro.cpp — desktop (Allegro audio and acodec add-ons, libpulse):
-// the sound bank behind the rules' sound cues.
+// the speakers of view/speakers.h, on a bank of the fifteen sounds.
 //
 // Sound is optional: with no sound device, or a sound file missing, the game
 // plays on silently. Debian's Allegro aborts when samples are reserved or an
@@ -11,8 +11,8 @@
 // starts late. So a watch thread keeps a connection of its own to the server:
 // when it breaks, the bank takes the audio system down; when a server
 // answers again, it brings it up, reloads the sounds and resumes the song.
-// The tick never waits for that: while the watch holds the bank, cues are
-// dropped and the song's state is answered from memory.
+// The tick never waits for that: while the watch holds the bank, samples are
+// dropped, and the loop asked for is remembered and started when it can be.
 #include "desktop/sound_allegro.h"
 
 #include <atomic>
@@ -29,8 +29,8 @@
 #include <unistd.h>
 
 #include "desktop/sound_server.h"
-#include "rules/sound.h"
 #include "view/sound_bank.h"
+#include "view/speakers.h"
 
 namespace {
 
@@ -40,11 +40,10 @@ constexpr int RESERVED_SLOTS = 10;  // shared by the one-shot cues
 // the watch thread holds it while it takes the sound down or brings it up.
 std::mutex bank_lock;
 ALLEGRO_SAMPLE* bank[NUM_SAMPLES];  // by SampleId
-ALLEGRO_SAMPLE_INSTANCE* instance;  // the song, looping
+ALLEGRO_SAMPLE_INSTANCE* instance;  // the loop (the song), once one was asked for
 bool device_ready;                  // audio installed and the default mixer up
 
-int32_t counter;                    // the melody step, 0..15, for the whole run
-std::atomic<bool> song_on;          // asked for and not stopped: what comes back with the sound
+std::atomic<int> looping{-1};       // the sample asked to loop, or -1: what comes back with the sound
 bool missing_said;                  // the missing files are named once a run
 
 // The watch on the sound server.
@@ -104,7 +103,7 @@ bool install_device(bool loud)
     return true;
 }
 
-// With bank_lock held: the fifteen sounds and the song's instance.
+// With bank_lock held: the fifteen sounds.
 void load_sounds()
 {
     // Loading needs the audio system installed, even when the mixer is absent.
@@ -133,20 +132,35 @@ void load_sounds()
                 missing, int(NUM_SAMPLES), named.c_str());
         missing_said = true;
     }
-    if (!device_ready || !bank[SONG01]) {
+}
+
+// With bank_lock held: the sample asked to loop, from its start, on an
+// instance of its own on the default mixer.
+void play_loop()
+{
+    const int sample = looping;
+    if (sample < 0 || !device_ready || !bank[sample]) {
         return;
     }
-    instance = al_create_sample_instance(bank[SONG01]);
-    if (instance && !al_attach_sample_instance_to_mixer(instance, al_get_default_mixer())) {
+    if (instance && al_get_sample(instance) != bank[sample]) {
         al_destroy_sample_instance(instance);
         instance = nullptr;
     }
-    if (instance) {
+    if (!instance) {
+        instance = al_create_sample_instance(bank[sample]);
+        if (instance && !al_attach_sample_instance_to_mixer(instance, al_get_default_mixer())) {
+            al_destroy_sample_instance(instance);
+            instance = nullptr;
+        }
+        if (!instance) {
+            return;
+        }
         al_set_sample_instance_playmode(instance, ALLEGRO_PLAYMODE_LOOP);
     }
+    al_play_sample_instance(instance);
 }
 
-// With bank_lock held: the sounds and the song's instance let go.
+// With bank_lock held: the sounds and the loop's instance let go.
 void free_sounds()
 {
     if (instance) {
@@ -187,7 +201,7 @@ void take_down()
     }
 }
 
-// With bank_lock held: the sound up again, and the song where it played.
+// With bank_lock held: the sound up again, and the loop if one was playing.
 bool bring_up()
 {
     if (al_is_audio_installed() && !reopens_whole()) {
@@ -205,9 +219,7 @@ bool bring_up()
         take_down();
         return false;
     }
-    if (instance && song_on) {
-        al_play_sample_instance(instance);
-    }
+    play_loop();
     return true;
 }
 
@@ -265,14 +277,6 @@ void stop_watch()
     server.disconnect();
 }
 
-void play_once(SampleId id)
-{
-    std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
-    if (hold && device_ready && bank[id]) {
-        al_play_sample(bank[id], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr);
-    }
-}
-
 }  // namespace
 
 void start_audio()
@@ -302,45 +306,36 @@ void load_sound_bank()
     }
 }
 
-void ply_sound(int32_t cue)
-{
-    switch (cue) {
-    case SOUND_BLOCK: play_once(next_melody_note(counter)); break;
-    case SOUND_BOUNCE: play_once(SHORT_BASS); break;
-    case SOUND_CLEAR: play_once(TOPP); break;
-    case SOUND_SONG: {
-        song_on = true;
-        std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
-        if (hold && instance) {
-            al_play_sample_instance(instance);
-        }
-        break;
-    }
-    }
-}
-
-int32_t song_playing()
+void speaker_play(SampleId sample)
 {
     std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
-    if (hold && device_ready) {
-        return instance && al_get_sample_instance_playing(instance) ? 1 : 0;
+    if (hold && device_ready && bank[sample]) {
+        al_play_sample(bank[sample], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr);
     }
-    // No device (yet, or for now): the song plays in the game's mind.
-    return song_on ? 1 : 0;
 }
 
-void stop_song()
+void speaker_loop(SampleId sample)
 {
-    song_on = false;
+    looping = sample;
+    std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
+    if (hold) {
+        play_loop();
+    }
+}
+
+void speaker_stop_loop()
+{
+    looping = -1;
     std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
     if (hold && instance) {
         al_stop_sample_instance(instance);
     }
 }
 
-int32_t melody_step()
+bool speaker_looping()
 {
-    return counter;
+    std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
+    return hold && instance && al_get_sample_instance_playing(instance);
 }
 
 void destroy_audio()
@@ -348,6 +343,6 @@ void destroy_audio()
     stop_watch();
     std::lock_guard<std::mutex> hold(bank_lock);
     free_sounds();
-    song_on = false;
+    looping = -1;
     missing_said = false;
 }

@@ -1,5 +1,5 @@
-// sound_allegro.h — the desktop's sound bank on Allegro's audio add-ons: it
-// answers the cues of rules/sound.h, and the program starts and stops it here.
+// sound_allegro.h — the desktop's speakers (view/speakers.h) on Allegro's
+// audio add-ons: the program starts and stops them here.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +9,5 @@ void start_audio();
 void load_sound_bank();
 void destroy_audio();
 
-// The block melody's next step, 0..15; it runs on across boards and games.
-int32_t melody_step();
+// Whether the loop is heard now (for the sound tests).
+bool speaker_looping();

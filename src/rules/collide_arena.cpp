@@ -41,7 +41,7 @@ float distance_to_centre(const Ball& b, const Paddle& p)
 
 }  // namespace
 
-void collide_paddles(Ball* balls, const Paddle* paddles)
+void collide_paddles(Ball* balls, const Paddle* paddles, SoundOut& sound)
 {
     for (int i = 0; i < NUM_BALLS; i++) {
         Ball& b = balls[i];
@@ -64,7 +64,7 @@ void collide_paddles(Ball* balls, const Paddle* paddles)
                 continue;
             }
             if (touches(sides, p.x1, p.y1, p.x2, p.y2)) {
-                ply_sound(SOUND_BOUNCE);
+                add_cue(sound, SOUND_BOUNCE);
                 b.on_paddle = 1;
                 b.last_paddle = j;
                 bounce_off(b, p.x1, p.y1, p.x2, p.y2);
@@ -73,7 +73,7 @@ void collide_paddles(Ball* balls, const Paddle* paddles)
     }
 }
 
-void collide_lines(Ball* balls, const Line* lines)
+void collide_lines(Ball* balls, const Line* lines, SoundOut& sound)
 {
     for (int i = 0; i < NUM_BALLS; i++) {
         Ball& b = balls[i];
@@ -86,7 +86,7 @@ void collide_lines(Ball* balls, const Line* lines)
         for (int j = 0; j < NUM_LINES; j++) {
             const Line& l = lines[j];
             if (l.live && touches(sides, l.x1, l.y1, l.x2, l.y2)) {
-                ply_sound(SOUND_BOUNCE);
+                add_cue(sound, SOUND_BOUNCE);
                 bounce_off(b, l.x1, l.y1, l.x2, l.y2);
             }
         }

@@ -74,7 +74,7 @@ int closest_block(float x, float y, const Block* blocks, unsigned count)
 }
 
 void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count,
-                unsigned block_count)
+                    unsigned block_count, SoundOut& sound)
 {
     for (unsigned i = 0; i < ball_count; i++) {
         Ball& b = balls[i];
@@ -89,7 +89,7 @@ void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_co
         if (which < 0) {
             continue;
         }
-        ply_sound(SOUND_BLOCK);
+        add_cue(sound, SOUND_BLOCK);
         block.hits = block.hits - 1;
         if (block.hits < 1) {
             block.alive = 0;

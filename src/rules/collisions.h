@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rules/geometry.h"
+#include "rules/sound.h"
 #include "rules/world.h"
 
 // One side of a ball's collision box, as a segment.
@@ -22,16 +23,17 @@ void reflect(const Ball& ball, const Vector& s, Vector& r);  // mirror about s; 
 // Replaces the ball's direction by its mirror image about the segment.
 void bounce_off(Ball& ball, float x1, float y1, float x2, float y2);
 
-// collide_arena.cpp — bounces off paddles and the live arena lines, SOUND_BOUNCE each.
-void collide_paddles(Ball* balls, const Paddle* paddles);
-void collide_lines(Ball* balls, const Line* lines);
+// collide_arena.cpp — bounces off paddles and the live arena lines, a SOUND_BOUNCE each.
+void collide_paddles(Ball* balls, const Paddle* paddles, SoundOut& sound);
+void collide_lines(Ball* balls, const Line* lines, SoundOut& sound);
 
 // collide_blocks.cpp
 // Index of the alive block whose centre is nearest (x, y); 0 when none is alive.
 int closest_block(float x, float y, const Block* blocks, unsigned count);
 // Each active ball against its nearest block: hit, wear down, break, score, bounce.
+// A SOUND_BLOCK for every block hit.
 void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count,
-                unsigned block_count);
+                    unsigned block_count, SoundOut& sound);
 
 // exits.cpp — both report on the main ball and take extra balls out of play.
 int out_of_board(Ball* balls, unsigned count);  // 1 when the main ball left the board

@@ -3,11 +3,10 @@
 
 #include <cstddef>
 
-#include "rules/keys.h"
-
-#include "rules/sound.h"
-#include "rules/levels.h"
 #include "rules/collisions.h"
+#include "rules/keys.h"
+#include "rules/levels.h"
+#include "rules/sound.h"
 #include "rules/world.h"
 
 namespace {
@@ -33,9 +32,7 @@ void tick_ready(Game& g)
         setup_level(g.blocks, NUM_BLOCKS, g.player.level);
     }
     move_paddle_rig(g);
-    if (!song_playing()) {
-        ply_sound(SOUND_SONG);
-    }
+    g.sound.song_on = 1;
 }
 
 void tick_playing(Game& g)
@@ -46,9 +43,9 @@ void tick_playing(Game& g)
     update_net_skill(&g.player, g.lines);
     update_slow_skill(&g.player, g.balls, NUM_BALLS);
     update_boost_skill(&g.player);
-    collide_paddles(g.balls, g.paddles);
-    collide_lines(g.balls, g.lines);
-    collide_blocks(g.balls, g.blocks, &g.player, NUM_BALLS, NUM_BLOCKS);
+    collide_paddles(g.balls, g.paddles, g.sound);
+    collide_lines(g.balls, g.lines, g.sound);
+    collide_blocks(g.balls, g.blocks, &g.player, NUM_BALLS, NUM_BLOCKS, g.sound);
     if (out_of_board(g.balls, NUM_BALLS)) {
         g.lost_delay = LOST_TICKS;
         g.state = BALL_LOST;
@@ -62,9 +59,7 @@ void tick_playing(Game& g)
 
 void tick_ball_lost(Game& g)
 {
-    if (song_playing()) {
-        stop_song();
-    }
+    g.sound.song_on = 0;
     g.lost_delay = g.lost_delay - 1;
     if (g.lost_delay > 0) {
         return;
@@ -83,16 +78,14 @@ void tick_ball_lost(Game& g)
 
 void tick_escaped(Game& g)
 {
-    if (song_playing()) {
-        stop_song();
-    }
+    g.sound.song_on = 0;
     // One slot per tick, from the last cell back to the first; empty slots take their tick too.
     g.clear_index = g.clear_index - 1;
     Block& b = g.blocks[g.clear_index];
     if (b.alive) {
         b.alive = 0;
         g.player.score += b.kind;  // the kind, not the points, and never boosted
-        ply_sound(SOUND_CLEAR);
+        add_cue(g.sound, SOUND_CLEAR);
     }
     if (g.clear_index > 0) {
         return;
@@ -153,6 +146,20 @@ void use_skill(Game& g, int keycode)
 }
 
 }  // namespace
+
+void handle_event(Game& g, Event event)
+{
+    clear_cues(g.sound);
+    switch (event.kind) {
+    case EventKind::KEY_DOWN: key_down(g, event.key); break;
+    case EventKind::KEY_UP: key_up(g, event.key); break;
+    // Keys let go while another window has focus never come back up here.
+    case EventKind::FOCUS_LOST: release_held_keys(g); break;
+    case EventKind::TICK: tick(g); break;
+    case EventKind::CLOSE: g.done = 1; break;
+    }
+    update_rates(g);
+}
 
 void reset_game(Game& g)
 {

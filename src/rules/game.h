@@ -1,9 +1,11 @@
-// game.h — the whole game's data in one record, and the five things the event
-// loop does with it: run a tick, take a key down, take a key up, let every held
-// key go when the window loses focus, and turn the held keys into paddle rates.
+// game.h — the whole game's data in one record, and the events that change
+// it. An event loop hands every event to handle_event, which runs it (a tick,
+// a key down or up, focus lost, a close) and then turns the held keys into
+// paddle rates; what is to be heard is left in the record's sound outbox.
 // Nothing here touches a window or a sound device.
 #pragma once
 
+#include "rules/sound.h"
 #include "rules/world.h"
 
 constexpr int FPS = 60;                 // ticks per second
@@ -26,6 +28,7 @@ struct Game {
     Line lines[NUM_LINES];
     Block blocks[NUM_BLOCKS];
     Player player;
+    SoundOut sound;        // the cues of the last event handled, and the song's on/off
 
     GameState state;
     int32_t done;          // leave the loop
@@ -41,13 +44,28 @@ struct Game {
 // Every field is 32 bits wide, so the record has no padding and its bytes are its state.
 static_assert(sizeof(Game) == NUM_BALLS * sizeof(Ball) + NUM_PADDLES * sizeof(Paddle) +
                                   NUM_LINES * sizeof(Line) + NUM_BLOCKS * sizeof(Block) +
-                                  sizeof(Player) + 12 * 4,
+                                  sizeof(Player) + sizeof(SoundOut) + 12 * 4,
               "the game record has no padding");
+
+// What reaches the game from outside: a key by the game's key names
+// (rules/keys.h), the window's focus lost, a 60 Hz timer tick, or a close.
+enum class EventKind : int32_t { KEY_DOWN, KEY_UP, FOCUS_LOST, TICK, CLOSE };
+struct Event {
+    EventKind kind;
+    int key;  // for KEY_DOWN and KEY_UP
+};
+
+// The one way an event loop changes the game: the sound outbox is emptied,
+// the event is run, and the held keys become paddle rates. The outbox then
+// holds this event's cues alone.
+void handle_event(Game& g, Event event);
 
 // Start values of the loop variables, on the menu; the world zero-filled.
 void reset_game(Game& g);
 // The world of a fresh program: serve, player, paddles, arena lines, hidden blocks.
 void reset_world(Game& g);
+// The parts of handle_event, for the rule tests. Cues add up in the outbox
+// until handle_event empties it.
 // One 60 Hz tick of the current state.
 void tick(Game& g);
 // Key handling by the game's key names (rules/keys.h); unknown numbers do nothing.

@@ -1,4 +1,4 @@
-// key_script.cpp — the seeded key script, on the same operations the event loop calls.
+// key_script.cpp — the seeded key script, played as events, as an event loop plays them.
 #include "rules/key_script.h"
 
 #include "rules/keys.h"
@@ -18,15 +18,9 @@ void play_key_script(Game& g, uint32_t seed, int ticks, void (*each)(int, uint64
         // A key event before one tick in four; SPACE comes often enough to start and serve.
         if (r % 4 == 0) {
             const int key = keys[(r >> 2) % num_keys];
-            if ((r >> 8) & 1) {
-                key_down(g, key);
-            } else {
-                key_up(g, key);
-            }
-            update_rates(g);
+            handle_event(g, {(r >> 8) & 1 ? EventKind::KEY_DOWN : EventKind::KEY_UP, key});
         }
-        tick(g);
-        update_rates(g);
+        handle_event(g, {EventKind::TICK, 0});
         each(t, hash_game(g), user);
     }
 }

@@ -1,10 +1,8 @@
-// sound.h — the sound cues the rules ask for by number: the seam between the
-// rules and the speakers.
-//
-// The rules only ever call ply_sound, song_playing and stop_song, and define
-// none of them: whoever links the rules supplies all three. The desktop links
-// its Allegro sound bank, the browser its Web Audio one, the rule tests a
-// recorder, and tools with nothing to hear a silent bank.
+// sound.h — what the rules want heard, as data. Each event leaves its sound
+// cues, in the order the rules met them, in the game's outbox, and beside them
+// whether the looping song is on. The rules call nothing and ask nothing: the
+// view turns the outbox into samples (view/sound_bank.h) and each platform
+// plays those through its speakers (view/speakers.h).
 #pragma once
 
 #include <cstdint>
@@ -13,11 +11,21 @@ enum SoundCue : int32_t {
     SOUND_BLOCK = 1,   // the next note of the block melody
     SOUND_BOUNCE = 2,  // a paddle, corner wall or net bounce
     SOUND_CLEAR = 3,   // a block cashed in after an escape
-    SOUND_SONG = 4,    // start the looping song
 };
 
-// Plays a cue; any other number does nothing.
-void ply_sound(int32_t cue);
-// 1 while the song plays, else 0.
-int32_t song_playing();
-void stop_song();
+// More than one tick can ask for: four balls against four paddles, eight
+// lines and a block each.
+constexpr int MAX_CUES = 64;
+
+struct SoundOut {
+    int32_t cues[MAX_CUES];  // SoundCue values, cues[0] first
+    int32_t count;
+    int32_t song_on;         // 1 from the READY tick that asks for the song until a pause stops it
+};
+static_assert(sizeof(SoundOut) == (MAX_CUES + 2) * 4, "flat record of 32-bit fields");
+
+// Appends a cue; once the outbox is full, further cues are dropped.
+void add_cue(SoundOut& out, SoundCue cue);
+// Empties the cue list (the song stays as it is), zeroing the used slots so
+// that the record's bytes are its state.
+void clear_cues(SoundOut& out);

@@ -126,7 +126,7 @@ def main(site, state_hashes, shots=None):
                 "const start = AudioBufferSourceNode.prototype.start;"
                 "AudioBufferSourceNode.prototype.start = function (...args) {"
                 "  if (this.loop) window.songLoops++; return start.apply(this, args); };"
-                "(function look() { if (sound.song instanceof AudioBufferSourceNode) window.songAfter = performance.now() - begin;"
+                "(function look() { if (sound.looping instanceof AudioBufferSourceNode) window.songAfter = performance.now() - begin;"
                 "                   else requestAnimationFrame(look); })();")
             press(driver, Keys.SPACE)
             served = wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5)
@@ -139,12 +139,13 @@ def main(site, state_hashes, shots=None):
             check("the first key starts Web Audio, and all fifteen sounds decode", decoded,
                   driver.execute_script("return `${sound.context && sound.context.state}, "
                                         "${sound.buffers.filter(Boolean).length} decoded`;"))
-            song = ("sound.song instanceof AudioBufferSourceNode && sound.song.buffer instanceof AudioBuffer && "
-                    "sound.song.buffer === sound.buffers[sound.songSample] && sound.song.loop")
+            song = ("sound.loopSample === sound.order.indexOf('audio/song01.ogg') && "
+                    "sound.looping instanceof AudioBufferSourceNode && sound.looping.buffer instanceof AudioBuffer && "
+                    "sound.looping.buffer === sound.buffers[sound.loopSample] && sound.looping.loop")
             check("the served board plays the looping song: a source on the song's decoded buffer",
-                  wait_for(lambda: driver.execute_script(f"return sound.songPlaying() === 1 && !!({song}) && "
+                  wait_for(lambda: driver.execute_script(f"return !!({song}) && "
                                                          "sound.context.state === 'running';"), 5),
-                  driver.execute_script("return `${sound.songSample}, ${sound.song}, ${sound.context.state}`;"))
+                  driver.execute_script("return `${sound.loopSample}, ${sound.looping}, ${sound.context.state}`;"))
             time.sleep(0.3)
             after = driver.execute_script("return window.songAfter;")
             print(f"  the song was heard {after:.0f} ms after SPACE" if after is not None else "  no song")
@@ -228,7 +229,7 @@ def main(site, state_hashes, shots=None):
                 "m.querySelector('button').textContent === 'Play again';"), 5)
             check("ESCAPE ends the game and the page says so, and offers a new one", ended)
             check("and the sound stops", driver.execute_script(
-                "return sound.songPlaying() === 0 && sound.context.state !== 'running';"))
+                "return sound.loopSample === null && sound.context.state !== 'running';"))
             check("the page's message and its button show the pointer", driver.execute_script(
                 "const m = document.getElementById('message');"
                 "return getComputedStyle(m).cursor !== 'none' && "

@@ -180,29 +180,39 @@ TEST_F(Sound, SongLoopsWithoutAClickAtTheSeam)
 TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
 {
     load_sound_bank();
-    const int32_t first = melody_step();
+    SoundPlayer player;
+    SoundOut out{};
     for (int hit = 0; hit < 17; hit++) {
-        ply_sound(SOUND_BLOCK);
+        add_cue(out, SOUND_BLOCK);
     }
-    const int32_t after = (first + 1) % MELODY_STEPS;
-    EXPECT_EQ(melody_step(), after);  // sixteen steps came round, the seventeenth stepped on
+    play_sounds(player, out);
+    EXPECT_EQ(player.melody_step, 1);  // sixteen steps came round, the seventeenth stepped on
+    out = SoundOut{};
     for (int32_t cue : {0, 5, -1, 1000}) {
-        ply_sound(cue);
-        EXPECT_EQ(melody_step(), after) << cue;
+        out.cues[out.count++] = cue;
     }
-    ply_sound(SOUND_BOUNCE);
-    ply_sound(SOUND_CLEAR);
+    play_sounds(player, out);
+    EXPECT_EQ(player.melody_step, 1);  // numbers that are no cue play nothing
+    out = SoundOut{};
+    add_cue(out, SOUND_BOUNCE);
+    add_cue(out, SOUND_CLEAR);
+    play_sounds(player, out);
 
-    EXPECT_EQ(song_playing(), 0);
-    ply_sound(SOUND_SONG);
-    EXPECT_EQ(song_playing(), 1);
-    stop_song();
-    EXPECT_EQ(song_playing(), 0);
-    ply_sound(SOUND_SONG);
+    EXPECT_FALSE(speaker_looping());
+    out.song_on = 1;
+    play_sounds(player, out);
+    EXPECT_TRUE(speaker_looping());
+    out.song_on = 0;
+    play_sounds(player, out);
+    EXPECT_FALSE(speaker_looping());
+    out.song_on = 1;
+    play_sounds(player, out);
     destroy_audio();  // while the song plays, with no stop first
-    EXPECT_EQ(song_playing(), 0);
-    ply_sound(SOUND_BLOCK);  // a cue with nothing loaded is silent, and still steps on
-    EXPECT_EQ(melody_step(), (after + 1) % MELODY_STEPS);
+    EXPECT_FALSE(speaker_looping());
+    out = SoundOut{};
+    add_cue(out, SOUND_BLOCK);  // a cue with nothing loaded is silent, and still steps on
+    play_sounds(player, out);
+    EXPECT_EQ(player.melody_step, 2);
 }
 
 TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
@@ -222,12 +232,16 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
                     "audio/plopp_hi_ciss_02.ogg, audio/plopp_hi_ciss_03.ogg and 12 more); their cues "
                     "stay silent\n");
 
-    const int32_t step = melody_step();
-    for (int32_t cue : {SOUND_BLOCK, SOUND_BOUNCE, SOUND_CLEAR, SOUND_SONG}) {
-        ply_sound(cue);
+    SoundPlayer player;
+    SoundOut out{};
+    for (SoundCue cue : {SOUND_BLOCK, SOUND_BOUNCE, SOUND_CLEAR}) {
+        add_cue(out, cue);
     }
-    EXPECT_EQ(melody_step(), (step + 1) % MELODY_STEPS);
-    EXPECT_EQ(song_playing(), 0);  // no song to play: the READY ticks simply keep asking
-    stop_song();
+    out.song_on = 1;
+    play_sounds(player, out);
+    EXPECT_EQ(player.melody_step, 1);
+    EXPECT_FALSE(speaker_looping());  // no song to play
+    out = SoundOut{};
+    play_sounds(player, out);
     destroy_audio();
 }

@@ -4,7 +4,6 @@
 #include "rules/sound.h"
 #include "rules/levels.h"
 #include "rules/collisions.h"
-#include "recording_audio.h"
 #include "records.h"
 
 namespace {
@@ -57,7 +56,7 @@ struct Blocks {
 
 class Collisions : public testing::Test {
 protected:
-    void SetUp() override { recording_audio::reset(); }
+    SoundOut sound{};  // the cues the passes leave, adding up
 };
 
 }  // namespace
@@ -76,12 +75,12 @@ TEST_F(Collisions, PaddleReachIsMeasuredToTheTruncatedCentre)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        recording_audio::reset();
+        sound = SoundOut{};
         Balls balls(400.0f, c.ball_y);
         Paddles ps;
         ps.set(2, c.centre_x, c.centre_y, 360.0f, 540.5f, 440.0f, 540.5f);
-        collide_paddles(balls.b, ps.p);
-        EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), c.bounces);
+        collide_paddles(balls.b, ps.p, sound);
+        EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), c.bounces);
         EXPECT_EQ(balls.b[0].on_paddle, c.bounces);
         if (c.bounces) {
             EXPECT_EQ(balls.b[0].last_paddle, 2);
@@ -104,13 +103,13 @@ TEST_F(Collisions, BallBoxReachesOnePixelFurtherRightAndDown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        recording_audio::reset();
+        sound = SoundOut{};
         Balls balls(c.x, c.y);
         Paddles ps;
         ps.set(0, (c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2, c.x1, c.y1, c.x2, c.y2);
         const Ball before = balls.b[0];
-        collide_paddles(balls.b, ps.p);
-        EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), c.bounces);
+        collide_paddles(balls.b, ps.p, sound);
+        EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), c.bounces);
         EXPECT_EQ(balls.b[0].dx != before.dx || balls.b[0].dy != before.dy, c.bounces == 1);
         // A bounce turns the heading only.
         EXPECT_EQ(balls.b[0].x, before.x);
@@ -127,25 +126,25 @@ TEST_F(Collisions, LatchedBallPassesEveryPaddleUntilReleased)
     ps.set(0, 400.0f, 520.0f, 360.0f, 540.5f, 440.0f, 540.5f);  // centre 20 px away
     balls.b[0].on_paddle = 1;
     balls.b[0].last_paddle = 0;
-    collide_paddles(balls.b, ps.p);
+    collide_paddles(balls.b, ps.p, sound);
     EXPECT_EQ(balls.b[0].on_paddle, 1);  // exactly 20: stays latched
-    EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 0);
+    EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), 0);
 
     balls.b[0].y = 540.01f;  // 20.01 away: released, but no bounce in the same tick
-    collide_paddles(balls.b, ps.p);
+    collide_paddles(balls.b, ps.p, sound);
     EXPECT_EQ(balls.b[0].on_paddle, 0);
-    EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 0);
-    collide_paddles(balls.b, ps.p);
-    EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 1);
+    EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), 0);
+    collide_paddles(balls.b, ps.p, sound);
+    EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), 1);
 
     // An inactive ball is neither bounced nor released.
     Balls idle(400.0f, 540.0f);
     idle.b[0].active = 0;
     idle.b[0].on_paddle = 1;
     idle.b[0].last_paddle = 3;
-    collide_paddles(idle.b, ps.p);
+    collide_paddles(idle.b, ps.p, sound);
     EXPECT_EQ(idle.b[0].on_paddle, 1);
-    EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 1);
+    EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), 1);
 }
 
 TEST_F(Collisions, TwoPaddlesInOneTickBounceTwice)
@@ -154,8 +153,8 @@ TEST_F(Collisions, TwoPaddlesInOneTickBounceTwice)
     Paddles ps;
     ps.set(1, 400.0f, 540.0f, 360.0f, 540.5f, 440.0f, 540.5f);
     ps.set(3, 400.0f, 540.0f, 400.5f, 500.0f, 400.5f, 580.0f);
-    collide_paddles(balls.b, ps.p);
-    EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 2);
+    collide_paddles(balls.b, ps.p, sound);
+    EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), 2);
     EXPECT_EQ(balls.b[0].last_paddle, 3);
     EXPECT_FLOAT_EQ(balls.b[0].dx, -0.3f);
     EXPECT_FLOAT_EQ(balls.b[0].dy, -0.4f);
@@ -169,12 +168,12 @@ TEST_F(Collisions, LinesBounceOncePerLiveLineInLineOrder)
     lines[6] = {0.0f, 101.0f, 200.0f, 101.0f, 0};  // a lowered net line lets it pass
     Balls balls(100.5f, 100.5f);
     balls.b[0].on_paddle = 1;  // a latched ball still bounces off lines
-    collide_lines(balls.b, lines);
-    EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 2);
+    collide_lines(balls.b, lines, sound);
+    EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), 2);
     EXPECT_EQ(balls.b[0].dy, -0.39999995f);  // horizontal first...
     EXPECT_FLOAT_EQ(balls.b[0].dx, -0.3f);   // ...then vertical
-    collide_lines(balls.b, lines);               // no latch: bounces again
-    EXPECT_EQ(recording_audio::count(SOUND_BOUNCE), 4);
+    collide_lines(balls.b, lines, sound);               // no latch: bounces again
+    EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), 4);
 }
 
 TEST_F(Collisions, NearestBlockByTruncatedCentreLowerIndexOnTies)
@@ -209,11 +208,11 @@ TEST_F(Collisions, BlockHitsAndPutBacks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        recording_audio::reset();
+        sound = SoundOut{};
         Blocks blocks({0});
         Balls balls(c.x, c.y, c.dx, c.dy);
-        collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
-        EXPECT_EQ(recording_audio::count(SOUND_BLOCK), c.hit);
+        collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS, sound);
+        EXPECT_EQ(cues_of(sound, SOUND_BLOCK), c.hit);
         EXPECT_EQ(blocks.k[0].alive, c.hit ? 0 : 1);
         EXPECT_EQ(blocks.player.score, c.hit ? 10 : 0);
         EXPECT_EQ(balls.b[0].x, c.want_x);
@@ -233,15 +232,15 @@ TEST_F(Collisions, HardBlockTakesItsHitsAndBoostDoubles)
         SCOPED_TRACE(hit);
         Balls balls(170.0f, 144.5f, 0.0f, -0.3f);
         blocks.player.boost_timer = hit == 4 ? 1 : 0;
-        collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
-        EXPECT_EQ(recording_audio::count(SOUND_BLOCK), hit);
+        collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS, sound);
+        EXPECT_EQ(cues_of(sound, SOUND_BLOCK), hit);
         EXPECT_EQ(blocks.k[0].alive, hit < 4 ? 1 : 0);
         EXPECT_EQ(blocks.player.score, hit < 4 ? 0 : 140);
     }
     // With no block left the grid is open: no sound, no score.
     Balls balls(170.0f, 144.5f, 0.0f, -0.3f);
-    collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
-    EXPECT_EQ(recording_audio::count(SOUND_BLOCK), 4);
+    collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS, sound);
+    EXPECT_EQ(cues_of(sound, SOUND_BLOCK), 4);
     EXPECT_EQ(balls.b[0].y, 144.5f);
 }
 
@@ -250,8 +249,8 @@ TEST_F(Collisions, OnlyTheNearestBlockIsTested)
     // The ball's box reaches into cell 0 but cell 15 (below it) is nearer.
     Blocks blocks({0, 15});
     Balls balls(176.0f, 171.0f, 0.0f, 0.3f);
-    collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
-    EXPECT_EQ(recording_audio::count(SOUND_BLOCK), 0);
+    collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS, sound);
+    EXPECT_EQ(cues_of(sound, SOUND_BLOCK), 0);
     EXPECT_EQ(blocks.k[0].alive, 1);
 }
 
@@ -261,10 +260,10 @@ TEST_F(Collisions, LaterBallsLookForTheNearestBlockAfresh)
     Balls balls(170.0f, 144.5f, 0.0f, -0.3f);
     balls.b[1] = balls.b[0];
     balls.b[1].x = 175.0f;
-    collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS);
+    collide_blocks(balls.b, blocks.k, &blocks.player, NUM_BALLS, NUM_BLOCKS, sound);
     // Ball 0 broke cell 0; ball 1's nearest is then cell 2, which it does not reach.
     EXPECT_EQ(blocks.k[0].alive, 0);
     EXPECT_EQ(blocks.k[2].alive, 1);
-    EXPECT_EQ(recording_audio::count(SOUND_BLOCK), 1);
+    EXPECT_EQ(cues_of(sound, SOUND_BLOCK), 1);
     EXPECT_EQ(blocks.player.score, 10);
 }

@@ -2,10 +2,11 @@
 // driven the way the event loop drives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
-#include "recording_audio.h"
 #include "records.h"
 #include "rules/game.h"
 #include "rules/keys.h"
@@ -22,23 +23,39 @@ constexpr int OTHER_A = 1, OTHER_5 = 32, OTHER_PAD_1 = 38, OTHER_PAD_3 = 40, OTH
 class GameTest : public testing::Test {
 protected:
     Game g;
+    // What the events left to be heard, read from the outbox after each one.
+    std::vector<int32_t> heard;  // every cue, in order
+    int song_starts = 0;         // times the song went on
+    int song_stops = 0;          // times it went off
 
     void SetUp() override
     {
-        recording_audio::reset();
         reset_game(g);
         reset_world(g);
     }
 
-    // One event as the loop handles it: the event, then the rate update.
-    void press(int key) { key_down(g, key); update_rates(g); }
-    void release(int key) { key_up(g, key); update_rates(g); }
+    // One event as every loop hands it over, and what it left to be heard.
+    void event(Event e)
+    {
+        const int32_t song_was = g.sound.song_on;
+        handle_event(g, e);
+        heard.insert(heard.end(), g.sound.cues, g.sound.cues + g.sound.count);
+        song_starts += !song_was && g.sound.song_on;
+        song_stops += song_was && !g.sound.song_on;
+    }
+    void press(int key) { event({EventKind::KEY_DOWN, key}); }
+    void release(int key) { event({EventKind::KEY_UP, key}); }
     void ticks(int n)
     {
         for (int i = 0; i < n; i++) {
-            tick(g);
-            update_rates(g);
+            event({EventKind::TICK, 0});
         }
+    }
+    int heard_count(int32_t cue) const { return int(std::count(heard.begin(), heard.end(), cue)); }
+    void forget_sounds()
+    {
+        heard.clear();
+        song_starts = song_stops = 0;
     }
 
     // Title screen -> served level 1 -> play.
@@ -105,7 +122,8 @@ TEST_F(GameTest, StartsOnTheMenuWithAnEmptyBoard)
     }
     ticks(10);  // menu ticks do nothing
     EXPECT_EQ(g.state, MENU);
-    EXPECT_TRUE(recording_audio::cues().empty());
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(song_starts, 0);
 }
 
 TEST_F(GameTest, SpaceLeadsFromTheMenuToPlayAndTheFirstReadyTickServes)
@@ -119,9 +137,11 @@ TEST_F(GameTest, SpaceLeadsFromTheMenuToPlayAndTheFirstReadyTickServes)
     EXPECT_EQ(g.player.start_requested, 0);
     EXPECT_EQ(g.blocks[33].alive, 1);  // level 1 is laid out
     EXPECT_EQ(g.player.lives, 3);
-    EXPECT_EQ(recording_audio::cues(), std::vector<int32_t>{SOUND_SONG});
-    ticks(5);  // the song is already playing: not asked for again
-    EXPECT_EQ(recording_audio::count(SOUND_SONG), 1);
+    EXPECT_TRUE(heard.empty());  // the first READY tick puts the song on, and asks for no cue
+    EXPECT_EQ(song_starts, 1);
+    EXPECT_EQ(g.sound.song_on, 1);
+    ticks(5);  // the song is already on: not started again
+    EXPECT_EQ(song_starts, 1);
     EXPECT_EQ(g.balls[0].x, 390.0f);  // the ball waits in READY
 
     press(KEY_SPACE);
@@ -161,9 +181,9 @@ TEST_F(GameTest, BallLostLastsExactly100TicksAndThreeLivesEndTheGame)
     g.balls[0].y = 700.0f;
     ticks(1);
     ASSERT_EQ(g.state, BALL_LOST);
-    EXPECT_EQ(recording_audio::stops(), 0);
+    EXPECT_EQ(song_stops, 0);
     ticks(1);
-    EXPECT_EQ(recording_audio::stops(), 1);  // the song stops on the first pause tick
+    EXPECT_EQ(song_stops, 1);  // the song stops on the first pause tick
     ticks(98);
     EXPECT_EQ(g.state, BALL_LOST);
     EXPECT_EQ(g.player.lives, 3);
@@ -210,17 +230,17 @@ TEST_F(GameTest, CashInTakesOneSlotPerTickFromTheLast)
     g.balls[0].y = 300.0f;
     ticks(1);
     ASSERT_EQ(g.state, ESCAPED);
-    recording_audio::reset();
+    forget_sounds();
     ticks(1);
     EXPECT_EQ(g.player.score, 107);
     EXPECT_EQ(g.blocks[179].alive, 0);
-    EXPECT_EQ(recording_audio::count(SOUND_CLEAR), 1);
+    EXPECT_EQ(heard_count(SOUND_CLEAR), 1);
     ticks(178);
     EXPECT_EQ(g.state, ESCAPED);
     EXPECT_EQ(g.player.score, 107);
     ticks(1);  // the 180th tick cashes in block 0 and serves level 2
     EXPECT_EQ(g.player.score, 110);
-    EXPECT_EQ(recording_audio::count(SOUND_CLEAR), 2);
+    EXPECT_EQ(heard_count(SOUND_CLEAR), 2);
     EXPECT_EQ(g.state, READY);
     EXPECT_EQ(g.player.level, 2);
     EXPECT_EQ(g.player.boost_timer, 0);
@@ -229,14 +249,14 @@ TEST_F(GameTest, CashInTakesOneSlotPerTickFromTheLast)
     // An empty board still takes 180 silent ticks.
     press(KEY_SPACE);
     clear_blocks();
-    recording_audio::reset();
+    forget_sounds();
     g.balls[0].x = 400.0f;
     g.balls[0].y = 300.0f;
     ticks(180);
     EXPECT_EQ(g.state, ESCAPED);
     ticks(1);
     EXPECT_EQ(g.state, READY);
-    EXPECT_EQ(recording_audio::count(SOUND_CLEAR), 0);
+    EXPECT_EQ(heard_count(SOUND_CLEAR), 0);
 }
 
 TEST_F(GameTest, EscapeInTheSameTickAsALostBallWins)
@@ -500,8 +520,7 @@ TEST_F(GameTest, LosingFocusLetsGoOfEveryHeldKey)
     press(KEY_RIGHT);
     press(KEY_UP);
     ASSERT_EQ(g.move_rate, 1.0f);
-    release_held_keys(g);
-    update_rates(g);
+    event({EventKind::FOCUS_LOST, 0});
     EXPECT_EQ(g.move_rate, 0.0f);
     EXPECT_EQ(g.tilt_rate, 0.0f);
     const Paddle before = g.paddles[0];
@@ -517,14 +536,14 @@ TEST_F(GameTest, BlockHitsAskForTheMelodyAndBouncesForTheBass)
 {
     start_play();
     clear_blocks();
-    recording_audio::reset();
+    forget_sounds();
     aim_at_block_zero();
     ticks(1);
-    EXPECT_EQ(recording_audio::cues(), std::vector<int32_t>{SOUND_BLOCK});
+    EXPECT_EQ(heard, std::vector<int32_t>{SOUND_BLOCK});
     // A ball just below the bottom paddle's left end, moving down into it.
     g.balls[0] = ball_at(361.0f, 530.0f, 0.0f, -0.3f);
     ticks(1);
-    EXPECT_EQ(recording_audio::cues(), (std::vector<int32_t>{SOUND_BLOCK, SOUND_BOUNCE}));
+    EXPECT_EQ(heard, (std::vector<int32_t>{SOUND_BLOCK, SOUND_BOUNCE}));
     EXPECT_EQ(g.balls[0].on_paddle, 1);
 }
 

@@ -2,6 +2,7 @@
 // a test says only what matters to it and survives a new field.
 #pragma once
 
+#include "rules/sound.h"
 #include "rules/world.h"
 
 // A ball in play at (x, y) heading (dx, dy) (y up), of the serve's size, at speed.
@@ -24,4 +25,14 @@ inline Ball ball_at(float x, float y, float dx, float dy, float speed = 1.5f)
 inline Paddle paddle_at(float x, float y, float x1, float y1, float x2, float y2)
 {
     return Paddle{.x = x, .y = y, .angle = 0.0f, .half_len = 40.0f, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2};
+}
+
+// How many times the outbox holds one cue.
+inline int cues_of(const SoundOut& out, int32_t cue)
+{
+    int n = 0;
+    for (int32_t i = 0; i < out.count; i++) {
+        n += out.cues[i] == cue;
+    }
+    return n;
 }

@@ -4,9 +4,8 @@
 // starts play.
 #include <cstdio>
 
-#include <allegro5/keycodes.h>
-
 #include "rules/game.h"
+#include "rules/keys.h"
 
 namespace {
 
@@ -27,14 +26,14 @@ int main()
     static Game g;
     reset_game(g);
     reset_world(g);
-    key_down(g, ALLEGRO_KEY_SPACE);
-    tick(g);
-    key_down(g, ALLEGRO_KEY_SPACE);
+    // Events as the game's loop hands them over: SPACE, the READY tick, SPACE.
+    handle_event(g, {EventKind::KEY_DOWN, KEY_SPACE});
+    handle_event(g, {EventKind::TICK, 0});
+    handle_event(g, {EventKind::KEY_DOWN, KEY_SPACE});
     const int untouched = hits_left(g);
     int first_hit = -1;
     for (int t = 1; t <= 60 * 60; t++) {
-        tick(g);
-        update_rates(g);
+        handle_event(g, {EventKind::TICK, 0});
         if (first_hit < 0 && hits_left(g) < untouched) {
             first_hit = t;
         }

@@ -1,0 +1,33 @@
+// loop.cpp — the event loop's contract with the game.
+#include "view/loop.h"
+
+#include "view/frame.h"
+
+void start_loop(Loop& loop)
+{
+    reset_game(loop.game);
+    reset_world(loop.game);
+    loop.sound = SoundPlayer{};
+    loop.frame_due = true;
+}
+
+void loop_event(Loop& loop, Event event)
+{
+    handle_event(loop.game, event);
+    play_sounds(loop.sound, loop.game.sound);
+    if (event.kind == EventKind::TICK) {
+        loop.frame_due = true;
+    }
+}
+
+bool take_frame(Loop& loop)
+{
+    const bool due = loop.frame_due;
+    loop.frame_due = false;
+    return due;
+}
+
+Colour clear_colour(const Loop& loop)
+{
+    return background_colour(loop.game.state);
+}
