@@ -63,11 +63,14 @@ fi
 
 step "sbuild in that chroot (unshare mode), with the build-time tests"
 rm -rf "$out/sbuild" && mkdir -p "$out/sbuild"
-(cd "$out/sbuild" && sbuild --chroot-mode=unshare --chroot="$tarball" --dist=bookworm --arch-any --no-arch-all \
+# The upload goes to the changelog's distribution; the chroot is bookworm's.
+dist=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Distribution)
+(cd "$out/sbuild" && sbuild --chroot-mode=unshare --chroot="$tarball" --dist="$dist" --arch-any --no-arch-all \
    --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-apt-upgrade --no-apt-distupgrade \
    --build-dir="$out/sbuild" "$dsc" >"$out/sbuild.log" 2>&1) ||
   { tail -n 60 "$out/sbuild.log"; echo "archive-check: sbuild failed; the whole log is $out/sbuild.log"; exit 1; }
-grep -E '^(Status|Build-Time|Package-Time|Build-Space):|tests passed|Test #[0-9]+:.*Failed' "$out/sbuild.log" || true
+grep -hE '^(Status|Build-Time|Package-Time|Build-Space):|tests passed|Test #[0-9]+:.*Failed' \
+  "$out"/sbuild/glimmora_"$version"_*.build || true
 changes=$(ls "$out"/sbuild/glimmora_"$version"_*.changes)
 
 step "lintian --pedantic on the source and binary packages"

@@ -36,7 +36,7 @@ rm -rf "$tree"
 
 deb=$(ls "$out"/glimmora_"$version"_*.deb)
 echo "lintian:"
-lintian --fail-on error,warning --display-info "$deb"
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb"
 # Every hardening feature Debian checks for, on the packaged program.
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

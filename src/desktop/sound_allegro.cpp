@@ -125,7 +125,9 @@ void load_sounds()
         missing++;
     }
     if (missing > NAMED) {
-        named += " and " + std::to_string(missing - NAMED) + " more";
+        char more[32];
+        snprintf(more, sizeof more, " and %d more", missing - NAMED);
+        named += more;
     }
     if (missing && !missing_said) {
         fprintf(stderr, "glimmora: %d of %d sound files could not be loaded (%s); their cues stay silent\n",
