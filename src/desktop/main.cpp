@@ -1,7 +1,19 @@
 // main.cpp — desktop (Allegro): the game's main: start-up, the event loop and shutdown.
 //
-// One event at a time, handed to the game's loop (view/loop.h) as the game's
-// own. A frame is drawn only when one is due and no event is waiting; the back
+// The desktop platform implements:
+//   - the events: Allegro's timer (60 Hz), keys (keys_allegro.h maps Allegro's
+//     codes onto the game's), the window's close box and its focus lost, handed
+//     to the game's loop (view/loop.h) one at a time;
+//   - the paint primitives of view/paint.h (paint_allegro.cpp), into an
+//     800 x 600 window with its icon (window_icon.cpp);
+//   - the speaker primitives of view/speakers.h (sound_allegro.cpp), with a
+//     watch on the sound server (sound_watch.cpp);
+//   - from the system (system.h, Linux): the X server going away, the sound
+//     server's connection, stderr kept quiet while the sound drivers are probed.
+// It does not implement: a mouse (the pointer is hidden over the window),
+// saving anything, or any command-line option.
+//
+// A frame is drawn only when one is due and no event is waiting; the back
 // buffer is cleared after the flip, to the colour of the state the game is in
 // then.
 #include <cstdio>
@@ -11,10 +23,10 @@
 
 #include <allegro5/allegro.h>
 
-#include "desktop/display_lost.h"
 #include "desktop/keys_allegro.h"
 #include "desktop/paint_allegro.h"
 #include "desktop/sound_allegro.h"
+#include "desktop/system.h"
 #include "desktop/window_icon.h"
 #include "rules/game.h"
 #include "view/frame.h"

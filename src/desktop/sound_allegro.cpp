@@ -1,34 +1,27 @@
-// sound_allegro.cpp — desktop (Allegro audio and acodec add-ons, libpulse):
-// the speakers of view/speakers.h, on a bank of the fifteen sounds.
+// sound_allegro.cpp — desktop (Allegro audio and acodec add-ons): the
+// speakers of view/speakers.h, on a bank of the fifteen sounds.
 //
 // Sound is optional: with no sound device, or a sound file missing, the game
 // plays on silently. Debian's Allegro aborts when samples are reserved or an
 // instance attached without a working device, so every call is guarded.
 //
-// Sound servers come and go (a headset connects, a server restarts). Allegro
-// 5.2's drivers neither notice a server that went away (their voice thread
-// then spins on failed writes, a whole core) nor find one that comes back or
-// starts late. So a watch thread keeps a connection of its own to the server:
-// when it breaks, the bank takes the audio system down; when a server
-// answers again, it brings it up, reloads the sounds and resumes the song.
-// The tick never waits for that: while the watch holds the bank, samples are
-// dropped, and the loop asked for is remembered and started when it can be.
+// The sound watch (sound_watch.cpp) takes the bank down when the sound server
+// goes away and brings it up when one answers again. The tick never waits for
+// that: while the watch holds the bank, samples are dropped, and the loop
+// asked for is remembered and started when it can be.
 #include "desktop/sound_allegro.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
-#include <unistd.h>
 
-#include "desktop/sound_server.h"
+#include "desktop/sound_watch.h"
+#include "desktop/system.h"
 #include "view/sound_bank.h"
 #include "view/speakers.h"
 
@@ -46,39 +39,15 @@ bool device_ready;                  // audio installed and the default mixer up
 std::atomic<int> looping{-1};       // the sample asked to loop, or -1: what comes back with the sound
 bool missing_said;                  // the missing files are named once a run
 
-// The watch on the sound server.
-SoundServerWatch server;
-bool server_at_start;               // a server answered when the sound came up
-std::thread watch_thread;
-std::mutex watch_mutex;
-std::condition_variable watch_wake;
-bool watch_stop;
+bool server_at_start;               // a sound server answered when the sound came up
 
-constexpr auto WATCH_PERIOD = std::chrono::milliseconds(250);  // how often the connection is looked at
-constexpr int LOOKS_PER_RETRY = 4;                            // a server is looked for once a second
-constexpr int CONNECT_TIMEOUT_MS = 500;
-
-// Runs f with stderr sent to /dev/null: probing the sound drivers makes the
+// Runs f with nothing said on stderr: probing the sound drivers makes the
 // unused ones print pages of errors, where one line of our own says enough.
 template <typename F>
 auto quietly(F f)
 {
-    fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    FILE* null = fopen("/dev/null", "w");
-    if (null) {
-        dup2(fileno(null), STDERR_FILENO);
-    }
-    auto result = f();
-    fflush(stderr);
-    if (saved >= 0) {
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
-    if (null) {
-        fclose(null);
-    }
-    return result;
+    QuietStderr quiet;
+    return f();
 }
 
 // With bank_lock held: the audio system, its codecs and the default mixer.
@@ -225,67 +194,13 @@ bool bring_up()
     return true;
 }
 
-// The watch thread: while the sound stands on a server, looks at the
-// connection four times a second; while it does not, looks for a server once
-// a second and brings the sound up when one answers.
-void watch(bool sound_up)
-{
-    int looks = 0;
-    std::unique_lock<std::mutex> wait(watch_mutex);
-    while (!watch_wake.wait_for(wait, WATCH_PERIOD, [] { return watch_stop; })) {
-        if (sound_up) {
-            if (server.still_there()) {
-                continue;
-            }
-            server.disconnect();
-            {
-                std::lock_guard<std::mutex> hold(bank_lock);
-                take_down();
-            }
-            sound_up = false;
-            fprintf(stderr, "glimmora: the sound server went away; playing without sound until it is back\n");
-            continue;
-        }
-        if (++looks < LOOKS_PER_RETRY) {
-            continue;
-        }
-        looks = 0;
-        if (!server.connect(CONNECT_TIMEOUT_MS)) {
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> hold(bank_lock);
-            sound_up = bring_up();
-        }
-        if (sound_up) {
-            fprintf(stderr, "glimmora: the sound server is there; playing with sound\n");
-        } else {
-            server.disconnect();
-        }
-    }
-}
-
-void stop_watch()
-{
-    if (!watch_thread.joinable()) {
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> hold(watch_mutex);
-        watch_stop = true;
-    }
-    watch_wake.notify_all();
-    watch_thread.join();
-    server.disconnect();
-}
-
 }  // namespace
 
 void start_audio()
 {
     std::lock_guard<std::mutex> hold(bank_lock);
     // Asked first, so that a sound that stands on a server can be watched.
-    server_at_start = server.connect(CONNECT_TIMEOUT_MS);
+    server_at_start = sound_server_connect(SERVER_CONNECT_TIMEOUT_MS);
     install_device(true);
 }
 
@@ -297,14 +212,13 @@ void load_sound_bank()
         load_sounds();
         watch_for_loss = device_ready && server_at_start;
         if (!watch_for_loss) {
-            server.disconnect();
+            sound_server_disconnect();
         }
     }
     // A device of its own (no server under it) needs no watch; a sound that
     // stands on a server, or no sound at all yet, does.
     if (watch_for_loss || !device_ready) {
-        watch_stop = false;
-        watch_thread = std::thread(watch, watch_for_loss);
+        start_sound_watch(watch_for_loss);
     }
 }
 
@@ -340,9 +254,21 @@ bool speaker_looping()
     return hold && instance && al_get_sample_instance_playing(instance);
 }
 
+void take_sound_down()
+{
+    std::lock_guard<std::mutex> hold(bank_lock);
+    take_down();
+}
+
+bool bring_sound_up()
+{
+    std::lock_guard<std::mutex> hold(bank_lock);
+    return bring_up();
+}
+
 void destroy_audio()
 {
-    stop_watch();
+    stop_sound_watch();
     std::lock_guard<std::mutex> hold(bank_lock);
     free_sounds();
     looping = -1;

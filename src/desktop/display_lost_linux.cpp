@@ -1,11 +1,11 @@
-// display_lost.cpp — desktop (Xlib): the I/O-error handler for a lost X server.
-#include "desktop/display_lost.h"
-
+// display_lost_linux.cpp — desktop (Xlib): the I/O-error handler for a lost X server.
 #include <atomic>
 #include <csignal>
 
 #include <X11/Xlib.h>
 #include <unistd.h>
+
+#include "desktop/system.h"
 
 namespace {
 

@@ -1,0 +1,36 @@
+// system.h — what the desktop needs from the system beyond Allegro, in three
+// small pieces. Allegro itself runs on many systems; these are written for
+// Linux (the *_linux.cpp files: Xlib, libpulse, POSIX file descriptors), and a
+// port to another system implements this header again, or leaves a piece out
+// with an implementation that does nothing.
+#pragma once
+
+// display_lost_linux.cpp (Xlib). From here on, a lost X connection (a logout,
+// a crash, a dropped remote display) ends the game at once with one line and
+// status 1, and a write to a closed connection no longer raises SIGPIPE.
+void watch_display_connection();
+
+// sound_server_linux.cpp (libpulse). One client connection to a
+// PulseAudio-speaking sound server (PulseAudio or PipeWire's), found the way
+// the sound drivers find it (PULSE_SERVER, the user's runtime folder, the X
+// root window). Allegro's drivers ignore a server that goes away and come
+// back for none; the sound watch looks with this. Used from one thread.
+// Connects, waiting at most timeout_ms; true once connected. Never starts a server.
+bool sound_server_connect(int timeout_ms);
+// True while the connection made by sound_server_connect holds; never waits.
+bool sound_server_still_there();
+void sound_server_disconnect();
+
+// quiet_stderr_linux.cpp (POSIX). Standard error sent nowhere while one of
+// these lives: probing the sound drivers makes the unused ones print pages
+// of errors, where one line of the game's own says enough.
+class QuietStderr {
+public:
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
