@@ -1,5 +1,5 @@
 // paint_canvas.cpp — browser (Canvas 2D): the paint primitives of view/paint.h.
-// Each call hands its figures to the page's painter (page.js), with the
+// Each call hands its figures to the page's painter (page/paint_canvas.js), with the
 // colour as 0xRRGGBB taken from the one palette.
 #include <emscripten.h>
 

@@ -5,11 +5,13 @@
 
 RAW_DIR holds the build's files (glimmora.js, glimmora.wasm, digital.ttf and
 its licence, audio/*.ogg, the icons), PAGE_DIR the page's own (index.html,
-page.js, style.css, manifest.webmanifest, sw.js). Every file but index.html
-and sw.js gets its content's hash in its name, so that a host may keep it
-forever and a cache can never pair one version's loader with another's
-module; index.html, page.js, the manifest and the service worker are told the
-names. SITE_DIR is made afresh. The same input gives the same bytes.
+the parts of its script, style.css, manifest.webmanifest, sw.js). The parts
+of the script are joined, in the order of PAGE_SCRIPTS, into one page.js.
+Every file but index.html and sw.js gets its content's hash in its name, so
+that a host may keep it forever and a cache can never pair one version's
+loader with another's module; index.html, page.js, the manifest and the
+service worker are told the names. SITE_DIR is made afresh. The same input
+gives the same bytes.
 """
 import hashlib
 import json
@@ -17,6 +19,11 @@ import os
 import re
 import shutil
 import sys
+
+# The page's script, part by part, in the order the page needs them: the
+# shared names first, the start last.
+PAGE_SCRIPTS = ["page.js", "paint_canvas.js", "sound_web.js", "messages.js", "loading.js", "focus.js",
+                "play_loop.js", "main.js"]
 
 
 def hashed_name(name, data):
@@ -52,7 +59,7 @@ def main(raw, page, site, version):
     names["manifest.webmanifest"] = hashed_name("manifest.webmanifest", manifest)
     out[names["manifest.webmanifest"]] = manifest
 
-    script = open(os.path.join(page, "page.js")).read()
+    script = "\n".join(open(os.path.join(page, part)).read() for part in PAGE_SCRIPTS)
     marker = "/* @ASSETS@ */ {}"
     if marker not in script:
         raise SystemExit("publish: page.js has no place for the file names")

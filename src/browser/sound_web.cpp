@@ -1,5 +1,5 @@
 // sound_web.cpp — browser (Web Audio): the speakers of view/speakers.h, played
-// by the page's sound bank (sound_web.js), which decodes the same .ogg files.
+// by the page's sound bank (page/sound_web.js), which decodes the same .ogg files.
 #include <emscripten.h>
 
 #include "view/speakers.h"

@@ -1,5 +1,17 @@
-// web_main.cpp — browser (emscripten): the game's entry points for the page: one Loop (view/loop.h), fed by the
-// page's events as the desktop's event loop feeds its own.
+// web_main.cpp — browser (emscripten): the game's entry points for the page (web.h).
+//
+// The browser platform implements:
+//   - the events: the page's play loop (page/play_loop.js) hands keys by their
+//     KeyboardEvent.code (mapped here onto the game's), the window's blur as
+//     focus lost, and 60 Hz ticks counted from animation frames, to one Loop
+//     (view/loop.h);
+//   - the paint primitives of view/paint.h on the Canvas 2D API
+//     (paint_canvas.cpp with page/paint_canvas.js), at the screen's resolution;
+//   - the speaker primitives of view/speakers.h on Web Audio (sound_web.cpp with
+//     page/sound_web.js), heard from the first key press, as browsers ask.
+// It does not implement: a close event (closing the tab simply ends the page),
+// a mouse, saving anything. A hidden page gets no frames, so the game pauses,
+// and its sound is suspended.
 #include <cstdio>
 #include <cstring>
 #include <memory>

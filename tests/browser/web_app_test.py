@@ -24,7 +24,7 @@ from serve_web import serve  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 PUBLISH = os.path.join(HERE, "..", "..", "src", "browser", "publish.py")
-PAGE_DIR = os.path.join(HERE, "..", "..", "src", "browser")
+PAGE_DIR = os.path.join(HERE, "..", "..", "src", "browser", "page")
 NO_WASM_CSP = ("default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; connect-src 'self'; "
                "object-src 'none'; base-uri 'none'; frame-ancestors 'none'")
 

@@ -1,0 +1,76 @@
+// main.js — browser: the page's start: everything fetched at once, the first
+// program made, and whatever goes wrong said on the page.
+
+// What the page cannot do anything about: opened as a file, or a browser
+// without WebAssembly.
+function checkBrowser() {
+  if (location.protocol === "file:") {
+    throw new PageProblem(["GLIMMORA cannot start from a file opened on this computer: browsers do not " +
+                             "load a game's module that way.",
+                           "Serve the folder instead: `./web.sh serve` in the game's source, or any " +
+                             "static web host, then open its address."]);
+  }
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    throw new PageProblem(["GLIMMORA cannot start: this browser does not run WebAssembly, which the game " +
+                             "is made of.",
+                           "A current Firefox, Chromium, Chrome, Edge or Safari runs it."]);
+  }
+}
+
+// The figures the page needs of the game, and the sound files' roles, as the module states them.
+function learnFromModule(game) {
+  figures.width = game._web_screen_width();
+  figures.height = game._web_screen_height();
+  figures.tickMs = 1000 / game._web_ticks_per_second();
+  const order = [];
+  for (let i = 0; i < game._web_sample_count(); i++) {
+    order.push(game.UTF8ToString(game._web_sample_file(i)));
+    sound.roles.set(order[i], game.UTF8ToString(game._web_sample_role(i)));
+  }
+  return order;
+}
+
+async function start() {
+  performance.mark("glimmora:page script");
+  checkBrowser();
+  // Everything at once: the module, the loader, the font and the sounds.
+  const module = compileModule(fetch(asset("glimmora.wasm"), { credentials: "same-origin" }));
+  const loader = loadScript("glimmora.js");
+  const face = new FontFace(FONT_FAMILY, `url(${asset("digital.ttf")})`);
+  const font = face.load().then(() => document.fonts.add(face), () => {
+    throw new PageProblem(["GLIMMORA cannot start: its font digital.ttf could not be loaded."]);
+  });
+  sound.fetchAll();
+  compiled = await module;
+  performance.mark("glimmora:module compiled");
+  await loader;
+  performance.mark("glimmora:loader run");
+  if (typeof createGlimmora !== "function") {
+    throw new PageProblem([`GLIMMORA cannot start: its loader ${asset("glimmora.js")} is damaged.`,
+                           "Publish the site's folder again, or reload if the download was cut short."]);
+  }
+  const game = await newProgram();
+  performance.mark("glimmora:program made");
+  const order = learnFromModule(game);
+  await font;
+  performance.mark("glimmora:font loaded");
+  backing.watch();
+  watchFocus();
+  play(game);
+  sound.expect(order).then(showMissingSounds);
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});  // offline play is a bonus, not a need
+  }
+}
+
+// Whatever goes wrong is said on the page, never left to the console alone.
+addEventListener("error", (event) => {
+  event.preventDefault();
+  sayProblem(event.error || event.message);
+});
+addEventListener("unhandledrejection", (event) => {
+  event.preventDefault();
+  sayProblem(event.reason);
+});
+window.glimmoraVersion = VERSION;
+start().catch(sayProblem);

@@ -1,0 +1,21 @@
+// page.js — browser (DOM): GLIMMORA's page, what its parts share. The page
+// loads the font, the loader and the WebAssembly game side by side
+// (loading.js, main.js), says in words what went wrong when something does
+// (messages.js), feeds the game its keys and 60 Hz ticks from animation frames
+// (play_loop.js, focus.js), draws through the canvas at the screen's own
+// resolution (paint_canvas.js) and plays the sounds through Web Audio
+// (sound_web.js). publish.py joins the parts, in that order, into one script.
+"use strict";
+
+// The site's files by their plain names; publish.py fills in their hashed names.
+const ASSETS = /* @ASSETS@ */ {};
+const VERSION = "@VERSION@";
+const asset = (name) => ASSETS[name] || name;
+
+const FONT_FAMILY = "Glimmora Digital";
+// The picture's size in the game's pixels and the length of a tick, as the
+// module states them once it is made (web_screen_width and the rest).
+const figures = { width: 0, height: 0, tickMs: 0 };
+
+const canvas = document.getElementById("game");
+const ctx = canvas.getContext("2d");

@@ -1,0 +1,102 @@
+// sound_web.js — browser (Web Audio): the other half of sound_web.cpp: the
+// speakers the game plays through (play, loop, stopLoop), on the fifteen
+// sound files decoded once the player has pressed a key.
+
+// The sound bank on Web Audio. A page may only start sound after the player
+// has pressed a key: the files are fetched at once and decoded then.
+const sound = {
+  context: null,
+  files: new Map(),  // plain name -> pending bytes (null when missing)
+  order: [],         // plain name by the game's sample number
+  roles: new Map(),  // plain name -> what it is to the player, for the note on missing ones
+  buffers: [],
+  loopSample: null,  // the sample the game wants looping (the song), until it stops it
+  looping: null,     // the source playing it, once its file is decoded
+  hiddenWhileRunning: false,
+  missing: [],
+  fetchAll() {
+    for (const name of Object.keys(ASSETS).filter((n) => n.startsWith("audio/"))) {
+      this.files.set(name, fetch(asset(name))
+        .then((response) => (response.ok ? response.arrayBuffer() : null))
+        .catch(() => null));
+    }
+  },
+  // The files the game plays, in its order; resolves to the plain names of the missing ones.
+  async expect(order) {
+    this.order = order;
+    const found = await Promise.all(order.map((name) => this.files.get(name) || Promise.resolve(null)));
+    this.missing = order.filter((_, i) => !found[i]);
+    return this.missing;
+  },
+  start() {
+    if (this.context || typeof AudioContext === "undefined") {
+      if (this.context && this.context.state === "suspended" && !document.hidden) {
+        this.context.resume();
+      }
+      return;
+    }
+    this.context = new AudioContext();
+    this.order.forEach((name, i) => {
+      (this.files.get(name) || Promise.resolve(null))
+        .then((data) => data && this.context.decodeAudioData(data))
+        .then((buffer) => {
+          this.buffers[i] = buffer;
+          this.startWantedLoop();  // a loop asked for while its file was on its way starts now
+        })
+        .catch(() => { this.missing.push(name); showMissingSounds(this.missing); });
+    });
+  },
+  source(sample, loop) {
+    const buffer = this.buffers[sample];
+    if (!this.context || !buffer) {
+      return null;
+    }
+    const source = this.context.createBufferSource();
+    source.buffer = buffer;
+    source.loop = loop;
+    source.connect(this.context.destination);
+    source.start();
+    return source;
+  },
+  play(sample) {
+    this.source(sample, false);
+  },
+  // A loop asked for before its file is decoded starts as soon as it is,
+  // if the game still wants it then, and never twice.
+  loop(sample) {
+    this.stopLoop();
+    this.loopSample = sample;
+    this.startWantedLoop();
+  },
+  startWantedLoop() {
+    if (this.loopSample !== null && !this.looping) {
+      this.looping = this.source(this.loopSample, true);
+    }
+  },
+  stopLoop() {
+    this.loopSample = null;
+    if (this.looping) {
+      this.looping.stop();
+      this.looping = null;
+    }
+  },
+  pause() {
+    this.stopLoop();
+    if (this.context && this.context.state === "running") {
+      this.context.suspend();
+    }
+  },
+  // A hidden page plays nothing: the game pauses with it, and so does its sound.
+  hide(hidden) {
+    if (!this.context) {
+      return;
+    }
+    if (hidden) {
+      this.hiddenWhileRunning = this.context.state === "running";
+      this.context.suspend();
+    } else if (this.hiddenWhileRunning) {
+      this.hiddenWhileRunning = false;
+      this.context.resume();
+    }
+  },
+};
