@@ -14,16 +14,16 @@ endif
 
 run:
 	./scripts/install-deps.sh game
-	cmake -S . -B $(BUILD) -DGLIMMORA_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --preset normal -B $(BUILD) -DGLIMMORA_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD)/run && ./glimmora
 
 test:
 	./scripts/install-deps.sh test
-	cmake -S . -B $(BUILD) -DGLIMMORA_TESTS=ON $(CMAKE_FLAGS)
+	cmake --preset normal -B $(BUILD) -DGLIMMORA_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
-	cmake -S . -B $(BUILD)-sanitize -DGLIMMORA_SANITIZE=ON -DGLIMMORA_E2E_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --preset sanitized -B $(BUILD)-sanitize $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-sanitize -j $(JOBS) --target rules_tests view_tests glimmora
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L rules
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L drawing
@@ -42,7 +42,7 @@ web-serve: web
 
 bench:
 	./scripts/install-deps.sh test
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --preset normal -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target glimmora
 	./scripts/bench.sh $(BUILD)/run
 

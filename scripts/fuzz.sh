@@ -16,7 +16,7 @@ fuzzer=$build/rules_fuzzer
 
 case "$what" in
 build)
-  cmake -S "$src/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >"$build/configure.log" 2>&1 ||
+  (cd "$src" && cmake --preset fuzz -B "$build") >"$build/configure.log" 2>&1 ||
     { cat "$build/configure.log"; exit 1; }
   cmake --build "$build" -j "$(nproc)"
   ;;

@@ -9,7 +9,7 @@ build=${1:-$src/build-web}
 # the like) are found only through NODE_PATH when another node is first.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 mkdir -p "$build"
-emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DGLIMMORA_TESTS=OFF >"$build/configure.log" 2>&1 ||
+(cd "$src" && cmake --preset web -B "$build") >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)"
 echo "the site: $build/site"

@@ -23,17 +23,17 @@ for deb in "$deb_dir"/glimmora*_*.deb; do
   check "every control file of $(basename "$deb") carries the release's time" only_release_time --ctrl-tarfile "$deb"
 done
 
-make_assets() {  # make_assets DIR: the font and the icon, as the build makes them
-  mkdir -p "$1"
-  /usr/bin/python3 "$src/scripts/generate/make-font.py" /usr/share/fonts/truetype/dseg/DSEG14Classic-Regular.ttf "$1/digital.ttf"
-  /usr/bin/python3 "$src/scripts/generate/make-icon.py" svg "$1/icon.svg"
-  rsvg-convert -w 256 -h 256 "$1/icon.svg" -o "$1/icon.png"
+make_assets() {  # make_assets DIR: the font and the icons, by the build's own recipe
+  (cd "$src" && cmake --preset normal -B "$1" -DGLIMMORA_TESTS=OFF >"$1.log" 2>&1 &&
+     cmake --build "$1" --target glimmora_assets glimmora_icons >>"$1.log" 2>&1) ||
+    { cat "$1.log"; return 1; }
 }
 make_assets "$tmp/a"
 sleep 1.1
 (umask 002; TZ=Pacific/Auckland LC_ALL=C make_assets "$tmp/b")
-for file in digital.ttf icon.svg icon.png; do
-  check "$file is the same bytes at another time, umask and time zone" cmp "$tmp/a/$file" "$tmp/b/$file"
+id=io.github.glimmora.glimmora
+for file in run/digital.ttf icons/scalable/apps/$id.svg icons/256x256/apps/$id.png icons/16x16/apps/$id.png; do
+  check "${file#*/} is the same bytes at another time, umask and time zone" cmp "$tmp/a/$file" "$tmp/b/$file"
 done
 
 if git -C "$src" rev-parse --verify -q HEAD >/dev/null 2>&1; then
