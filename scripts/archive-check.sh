@@ -70,15 +70,17 @@ dist=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Distribution)
    --build-dir="$out/sbuild" "$dsc" >"$out/sbuild.log" 2>&1) ||
   { tail -n 60 "$out/sbuild.log"; echo "archive-check: sbuild failed; the whole log is $out/sbuild.log"; exit 1; }
 grep -hE '^(Status|Build-Time|Package-Time|Build-Space):|tests passed|Test #[0-9]+:.*Failed' \
-  "$out"/sbuild/glimmora_"$version"_*.build || true
+  "$out/sbuild/glimmora_${version}_$(dpkg --print-architecture).build" || true
 changes=$(ls "$out"/sbuild/glimmora_"$version"_*.changes)
 
 step "lintian --pedantic on the source and binary packages"
-lintian --pedantic --display-info --fail-on error,warning "$changes"
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$changes"
 
 step "autopkgtest on the built packages, in the same clean chroot (autopkgtest-virt-unshare)"
 rm -rf "$out/autopkgtest"
-autopkgtest --output-dir="$out/autopkgtest" "$changes" -- unshare --release bookworm --tarball "$tarball" \
+# The chroot comes without package lists; the test's dependencies need them.
+autopkgtest --output-dir="$out/autopkgtest" --setup-commands="apt-get update" "$changes" "$dsc" \
+  -- unshare --release bookworm --tarball "$tarball" \
   >"$out/autopkgtest.log" 2>&1 || status=$?
 sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest.log"
 if [ "${status:-0}" -ne 0 ]; then
