@@ -37,7 +37,7 @@ test=(git xvfb xdotool imagemagick x11-utils man-db file pulseaudio pulseaudio-u
       chromium chromium-driver python3-selenium python3-debian "${deb[@]}" "${web[@]}" "${fuzz[@]}")
 sounds=(sox libsox-fmt-base)
 fresh=(debootstrap xvfb x11-utils imagemagick)
-archive=(sbuild mmdebstrap autopkgtest uidmap "${deb[@]}")
+archive=(sbuild mmdebstrap autopkgtest uidmap git python3-debian "${deb[@]}")
 
 list_only=no
 if [ "${1:-}" = --list ]; then list_only=yes; shift; fi

@@ -11,14 +11,7 @@ version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
 tree="$out/glimmora-$version"
 
 rm -rf "$tree" "$out"/glimmora_*
-mkdir -p "$tree"
-if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-     tar --null -T - -cf -) | tar -xf - -C "$tree"
-else
-  tar -C "$src" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$tree"
-fi
+"$src/scripts/copy-tree.sh" "$tree"
 
 # Reproducible: every staged file carries the release's time (the changelog's
 # date, which dpkg-buildpackage also hands the build as SOURCE_DATE_EPOCH), not

@@ -19,16 +19,7 @@ echo "== the source package of $( [ "$mode" = committed ] && echo "the committed
 # version has its home in debian/changelog.
 tree=$out/glimmora-$version
 rm -rf "$tree" "$out"/glimmora_"$version"*
-mkdir -p "$tree"
-if [ "$mode" = committed ]; then
-  git -C "$src" archive --format=tar HEAD | tar -xf - -C "$tree"
-elif git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-     tar --null -T - -cf -) | tar -xf - -C "$tree"
-else
-  tar -C "$src" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$tree"
-fi
+"$src/scripts/copy-tree.sh" "$tree" "$([ "$mode" = committed ] && echo committed)"
 (cd "$out" && dpkg-source -b "glimmora-$version" >"$out/dpkg-source.log" 2>&1) ||
   { cat "$out/dpkg-source.log"; echo "source-package: dpkg-source failed"; exit 1; }
 dsc=$out/glimmora_$version.dsc
