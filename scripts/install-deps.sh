@@ -34,7 +34,8 @@ deb=(build-essential dpkg-dev fakeroot lintian devscripts appstream $(build_depe
 web=(emscripten)
 fuzz=(cmake make clang libclang-rt-dev)
 test=(git xvfb xdotool imagemagick x11-utils man-db file pulseaudio pulseaudio-utils
-      chromium chromium-driver python3-selenium python3-debian "${deb[@]}" "${web[@]}" "${fuzz[@]}")
+      chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver python3-websockets python3-debian
+      "${deb[@]}" "${web[@]}" "${fuzz[@]}")
 sounds=(sox libsox-fmt-base)
 fresh=(debootstrap xvfb x11-utils imagemagick)
 archive=(sbuild mmdebstrap autopkgtest uidmap git python3-debian "${deb[@]}")

@@ -1,0 +1,294 @@
+#!/usr/bin/python3
+"""The page played in the three browser engines that Debian packages, the
+same scenario in each, from a loopback server that sends the strict
+Content-Security-Policy:
+
+    engines_test.py SITE_DIR STATE_HASHES [ENGINE...]
+
+- Chromium (chromium) through chromedriver;
+- Firefox ESR (firefox-esr) through its own WebDriver BiDi endpoint, with a
+  small client here (Debian has no geckodriver);
+- WebKitGTK (webkit2gtk-driver: WebKitWebDriver and MiniBrowser) through
+  Selenium, in an X server of its own.
+
+In each: the title screen, SPACE and level 1, the ball still until the second
+SPACE and moving after it, 60 ticks a second, ESCAPE and a new game without a
+reload, no uncaught error; and the seeded key script played by the page's
+core gives the desktop core's hash (STATE_HASHES) after every tick.
+"""
+import asyncio
+import glob
+import json
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from serve_web import serve  # noqa: E402
+
+MENU_BLUE = [112, 146, 190]
+DARK_RED = [64, 0, 0]
+SEEDS = (1, 7, 2026)
+TICKS = 30000
+
+checks = {"passed": 0, "failed": 0}
+
+
+def check(what, ok, detail=""):
+    checks["passed" if ok else "failed"] += 1
+    print(("ok: " if ok else "FAILED: ") + what + ("" if ok or not detail else f"\n  {detail}"), flush=True)
+
+
+def wait_for(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return condition()
+
+
+# Errors the page did not catch, gathered in the page itself: every engine
+# reports them to window "error" and "unhandledrejection" listeners, which
+# run before the page's own (added first, on a fresh document).
+WATCH_ERRORS = ("window.uncaught = []; addEventListener('error', (e) => uncaught.push(String(e.message)));"
+                "addEventListener('unhandledrejection', (e) => uncaught.push(String(e.reason)));")
+
+
+class SeleniumPage:
+    """Chromium or WebKitGTK through Selenium: scripts return JSON text."""
+
+    def __init__(self, driver):
+        self.driver = driver
+
+    def open(self, url):
+        self.driver.get(url)
+
+    def js(self, expression):
+        return json.loads(self.driver.execute_script(f"return JSON.stringify({expression});"))
+
+    def key(self, name):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        ActionChains(self.driver).send_keys({"Space": Keys.SPACE, "Escape": Keys.ESCAPE}[name]).perform()
+
+    def close(self):
+        self.driver.quit()
+
+
+def chromium(profile):
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--window-size=1000,800", f"--user-data-dir={profile}"):
+        options.add_argument(flag)
+    return SeleniumPage(webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options))
+
+
+def webkit(profile):
+    from selenium import webdriver
+    options = webdriver.WebKitGTKOptions()
+    options.binary_location = glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser")[0]
+    options.add_argument("--automation")
+    return SeleniumPage(webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options,
+                                            service_log_path=os.path.join(profile, "driver.log")))
+
+
+class FirefoxPage:
+    """Firefox ESR through WebDriver BiDi (its --remote-debugging-port), on a
+    loop of its own: each call runs one command to its answer."""
+
+    PREFS = {"browser.shell.checkDefaultBrowser": False, "datareporting.policy.dataSubmissionEnabled": False,
+             "toolkit.telemetry.reportingpolicy.firstRun": False, "app.update.disabledForTesting": True,
+             "browser.aboutwelcome.enabled": False, "network.captive-portal-service.enabled": False}
+
+    def __init__(self, profile):
+        import websockets
+        with open(os.path.join(profile, "user.js"), "w") as prefs:
+            for name, value in self.PREFS.items():
+                prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        self.process = subprocess.Popen(
+            ["/usr/bin/firefox-esr", "--headless", "--no-remote", "--profile", profile,
+             f"--remote-debugging-port={port}", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=open(os.path.join(profile, "firefox.log"), "w"))
+        self.loop = asyncio.new_event_loop()
+        self.next_id = 0
+
+        async def connect():
+            return await websockets.connect(f"ws://127.0.0.1:{port}/session", max_size=None)
+        for _ in range(300):
+            try:
+                self.ws = self.run(connect())
+                break
+            except OSError:
+                time.sleep(0.1)
+        else:
+            raise SystemExit("Firefox's WebDriver BiDi endpoint did not answer")
+        self.command("session.new", {"capabilities": {}})
+        self.context = self.command("browsingContext.getTree", {})["contexts"][0]["context"]
+        self.preload = None
+
+    def run(self, coroutine):
+        return self.loop.run_until_complete(asyncio.wait_for(coroutine, 60))
+
+    def command(self, method, params):
+        self.next_id += 1
+        mine = self.next_id
+
+        async def answer():
+            await self.ws.send(json.dumps({"id": mine, "method": method, "params": params}))
+            while True:
+                message = json.loads(await self.ws.recv())
+                if message.get("id") == mine:
+                    return message
+        message = self.run(answer())
+        if message.get("type") == "error":
+            raise RuntimeError(f"{method}: {message.get('error')}: {message.get('message')}")
+        return message["result"]
+
+    def open(self, url):
+        if self.preload is None:
+            self.preload = self.command("script.addPreloadScript",
+                                        {"functionDeclaration": f"() => {{ {WATCH_ERRORS} }}"})
+        self.command("browsingContext.navigate", {"context": self.context, "url": url, "wait": "complete"})
+
+    def js(self, expression):
+        result = self.command("script.evaluate", {"expression": f"JSON.stringify({expression})",
+                                                  "target": {"context": self.context}, "awaitPromise": True})
+        if result.get("type") != "success":
+            raise RuntimeError(f"script: {result.get('exceptionDetails', {}).get('text')}")
+        return json.loads(result["result"]["value"])
+
+    def key(self, name):
+        value = {"Space": " ", "Escape": "\uE00C"}[name]
+        self.command("input.performActions", {"context": self.context, "actions": [
+            {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": value},
+                                                          {"type": "keyUp", "value": value}]}]})
+
+    def close(self):
+        try:
+            self.command("session.end", {})
+            self.run(self.ws.close())
+        except Exception:
+            pass
+        self.process.terminate()
+        self.process.wait(10)
+        self.loop.close()
+
+
+def pixel(page, x, y):
+    return page.js(f"(() => {{ const c = document.getElementById('game'), sx = c.width / 800, sy = c.height / 600;"
+                   f" const d = c.getContext('2d').getImageData(Math.floor(({x} + 0.5) * sx),"
+                   f" Math.floor(({y} + 0.5) * sy), 1, 1).data; return [d[0], d[1], d[2]]; }})()")
+
+
+def picture(page):
+    return page.js("(() => { const c = document.getElementById('game');"
+                   " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+                   " let h = 0; for (let i = 0; i < d.length; i++) h = (h * 31 + d[i]) | 0; return h; })()")
+
+
+def scenario(name, page, url, state_hashes):
+    page.open(url)
+    if name != "firefox":  # Selenium has no preload: the listeners go in once the page is there
+        page.js(f"(() => {{ {WATCH_ERRORS} return 0; }})()")
+    check(f"{name}: the title screen is drawn on its blue background",
+          wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 20), f"pixel {pixel(page, 20, 400)}")
+    page.key("Space")
+    check(f"{name}: after SPACE level 1's dark red block stands in its cell",
+          wait_for(lambda: pixel(page, 272, 209) == DARK_RED, 5), f"pixel {pixel(page, 272, 209)}")
+    before = picture(page)
+    time.sleep(0.4)
+    check(f"{name}: the ball waits until the second SPACE", picture(page) == before)
+    page.key("Space")
+    time.sleep(0.3)
+    one = picture(page)
+    time.sleep(0.3)
+    check(f"{name}: after the second SPACE the ball moves", picture(page) != one)
+
+    start, began = page.js("window.glimmoraTicks"), time.monotonic()
+    time.sleep(2)
+    rate = (page.js("window.glimmoraTicks") - start) / (time.monotonic() - began)
+    check(f"{name}: the game runs at 60 ticks a second", 55 <= rate <= 65, f"{rate:.1f} ticks a second")
+
+    for seed in SEEDS:
+        lines = page.js(f"glimmora.UTF8ToString(glimmora._web_replay({seed}, {TICKS}))").splitlines()
+        native = subprocess.run([state_hashes, str(seed), str(TICKS)], check=True, capture_output=True,
+                                text=True).stdout.splitlines()
+        differ = next((i for i, (a, b) in enumerate(zip(lines, native)) if a != b), None)
+        check(f"{name}: seed {seed}: the page's core and the desktop core agree at every one of {TICKS} ticks",
+              len(lines) == TICKS and lines == native,
+              f"first difference at tick {differ}" if differ is not None else f"{len(lines)} lines")
+
+    page.key("Escape")
+    check(f"{name}: ESCAPE ends the game and the page offers a new one", wait_for(lambda: page.js(
+        "(() => { const m = document.getElementById('message');"
+        " return !m.hidden && m.textContent.includes('The game has ended'); })()"), 5))
+    page.js("(() => { window.oldGame = window.glimmora; return 0; })()")
+    page.key("Space")
+    check(f"{name}: SPACE starts a new program, without a reload", wait_for(lambda: page.js(
+        "window.glimmora !== window.oldGame && document.getElementById('message').hidden"), 5))
+    check(f"{name}: which shows the title screen again", wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 5))
+    page.key("Space")
+    check(f"{name}: and serves level 1", wait_for(lambda: pixel(page, 272, 209) == DARK_RED, 5))
+    errors = page.js("window.uncaught")
+    check(f"{name}: no uncaught error under the strict Content-Security-Policy", not errors, "; ".join(errors))
+
+
+def x_server():
+    """A private Xvfb for WebKitGTK, which has no headless mode; its display name."""
+    read, write = os.pipe()
+    process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                               pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        raise SystemExit("Xvfb did not start")
+    return process, f":{number}"
+
+
+ENGINES = {"chromium": chromium, "firefox": FirefoxPage, "webkit": webkit}
+
+
+def main(site, state_hashes, *engines):
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    xvfb, display = x_server()
+    os.environ["DISPLAY"] = display
+    try:
+        for name in engines or ENGINES:
+            with tempfile.TemporaryDirectory() as profile:
+                started = time.monotonic()
+                page = None
+                try:
+                    page = ENGINES[name](profile)
+                    scenario(name, page, url, state_hashes)
+                except Exception as error:  # one engine's fault must not hide the others' results
+                    check(f"{name}: the scenario runs to its end", False, repr(error))
+                finally:
+                    if page:
+                        page.close()
+                print(f"  {name}: {time.monotonic() - started:.1f} s", flush=True)
+    finally:
+        server.shutdown()
+        xvfb.terminate()
+        xvfb.wait()
+    print(f"{checks['passed']} passed, {checks['failed']} failed")
+    return 1 if checks["failed"] else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        raise SystemExit(__doc__)
+    sys.exit(main(*sys.argv[1:]))
