@@ -11,20 +11,27 @@ Content-Security-Policy:
 - WebKitGTK (webkit2gtk-driver: WebKitWebDriver and MiniBrowser) through
   Selenium, in an X server of its own.
 
-In each: the title screen, SPACE and level 1, the ball still until the second
-SPACE and moving after it, 60 ticks a second, ESCAPE and a new game without a
-reload, no uncaught error; and the seeded key script played by the page's
-core gives the desktop core's hash (STATE_HASHES) after every tick.
+In each: the title screen, SPACE and level 1 with its song heard, the ball
+still until the second SPACE and moving after it, 60 ticks a second, ESCAPE
+and a new game without a reload, no uncaught error; and the seeded key script
+played by the page's core gives the desktop core's hash (STATE_HASHES) after
+every tick. The song is heard for real: every engine plays into a PulseAudio
+server of the test's own (a null sink, its own socket, run as an unprivileged
+user when the test runs as root), whose monitor is recorded.
 """
+import array
 import asyncio
 import glob
 import json
+import math
 import os
+import shutil
 import socket
 import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
@@ -198,7 +205,51 @@ def picture(page):
                    " let h = 0; for (let i = 0; i < d.length; i++) h = (h * 31 + d[i]) | 0; return h; })()")
 
 
-def scenario(name, page, url, state_hashes):
+def start_sound_server(folder):
+    """A PulseAudio server with a null sink on a socket of its own; PULSE_SERVER points there."""
+    os.chmod(folder, 0o755)
+    for sub in ("home", "run", "socket"):
+        os.makedirs(os.path.join(folder, sub))
+    socket_path = os.path.join(folder, "socket", "native")
+    config = os.path.join(folder, "default.pa")
+    with open(config, "w") as f:
+        f.write(f"load-module module-null-sink sink_name=out\n"
+                f"load-module module-native-protocol-unix socket={socket_path} auth-anonymous=1\n"
+                f"set-default-sink out\n")
+    os.chmod(config, 0o644)
+    as_user = []
+    if os.geteuid() == 0:  # PulseAudio will not run as root
+        for sub in ("home", "run", "socket"):
+            os.chown(os.path.join(folder, sub), 65534, 65534)
+        as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+    os.chmod(os.path.join(folder, "run"), 0o700)
+    server = subprocess.Popen(
+        as_user + ["env", "-i", f"HOME={folder}/home", f"XDG_RUNTIME_DIR={folder}/run", "pulseaudio", "-n",
+                   "-F", config, "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes"],
+        stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "server.log"), "w"))
+    os.environ["PULSE_SERVER"] = f"unix:{socket_path}"
+    if not wait_for(lambda: subprocess.run(["pactl", "info"], capture_output=True).returncode == 0, 10):
+        raise SystemExit("PulseAudio did not start: " + open(os.path.join(folder, "server.log")).read()[-500:])
+    return server
+
+
+def song_level(page, folder, name):
+    """The RMS level of two seconds of the sink, once the page's song source plays; None if it never does."""
+    if not wait_for(lambda: page.js("sound.looping instanceof AudioBufferSourceNode && "
+                                    "sound.context.state === 'running'"), 5):
+        return None
+    recording = os.path.join(folder, f"{name}.wav")
+    recorder = subprocess.Popen(["parecord", "-d", "out.monitor", "--file-format=wav", "--format=s16le",
+                                 "--rate=44100", "--channels=2", recording], stderr=subprocess.DEVNULL)
+    time.sleep(2)
+    recorder.terminate()
+    recorder.wait()
+    with wave.open(recording) as w:
+        samples = array.array("h", w.readframes(w.getnframes()))
+    return math.sqrt(sum(x * x for x in samples) / max(1, len(samples))) / 32768
+
+
+def scenario(name, page, url, state_hashes, sound_folder):
     page.open(url)
     if name != "firefox":  # Selenium has no preload: the listeners go in once the page is there
         page.js(f"(() => {{ {WATCH_ERRORS} return 0; }})()")
@@ -207,6 +258,11 @@ def scenario(name, page, url, state_hashes):
     page.key("Space")
     check(f"{name}: after SPACE level 1's dark red block stands in its cell",
           wait_for(lambda: pixel(page, 272, 209) == DARK_RED, 5), f"pixel {pixel(page, 272, 209)}")
+    level = song_level(page, sound_folder, name)
+    print(f"  {name}: the sink's level on the served board, RMS {level if level is None else round(level, 4)}")
+    check(f"{name}: the first served board's song is heard from the sound server",
+          level is not None and level > 0.02,
+          "no song source ever played" if level is None else f"RMS {level:.4f}")
     before = picture(page)
     time.sleep(0.4)
     check(f"{name}: the ball waits until the second SPACE", picture(page) == before)
@@ -266,6 +322,8 @@ def main(site, state_hashes, *engines):
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     xvfb, display = x_server()
     os.environ["DISPLAY"] = display
+    sound_folder = tempfile.mkdtemp(prefix="glimmora-sound-")
+    sound_server = start_sound_server(sound_folder)
     try:
         for name in engines or ENGINES:
             with tempfile.TemporaryDirectory() as profile:
@@ -273,7 +331,7 @@ def main(site, state_hashes, *engines):
                 page = None
                 try:
                     page = ENGINES[name](profile)
-                    scenario(name, page, url, state_hashes)
+                    scenario(name, page, url, state_hashes, sound_folder)
                 except Exception as error:  # one engine's fault must not hide the others' results
                     check(f"{name}: the scenario runs to its end", False, repr(error))
                 finally:
@@ -284,6 +342,9 @@ def main(site, state_hashes, *engines):
         server.shutdown()
         xvfb.terminate()
         xvfb.wait()
+        sound_server.terminate()
+        sound_server.wait()
+        shutil.rmtree(sound_folder, ignore_errors=True)
     print(f"{checks['passed']} passed, {checks['failed']} failed")
     return 1 if checks["failed"] else 0
 
