@@ -82,7 +82,7 @@ rm -rf "$out/autopkgtest"
 autopkgtest --output-dir="$out/autopkgtest" --setup-commands="apt-get update" "$changes" "$dsc" \
   -- unshare --release bookworm --tarball "$tarball" \
   >"$out/autopkgtest.log" 2>&1 || status=$?
-sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest.log"
+sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest.log"
 if [ "${status:-0}" -ne 0 ]; then
   tail -n 60 "$out/autopkgtest.log"
   echo "archive-check: autopkgtest failed (status $status); the whole log is $out/autopkgtest.log"

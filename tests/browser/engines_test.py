@@ -17,7 +17,12 @@ and a new game without a reload, no uncaught error; and the seeded key script
 played by the page's core gives the desktop core's hash (STATE_HASHES) after
 every tick. The song is heard for real: every engine plays into a PulseAudio
 server of the test's own (a null sink, its own socket, run as an unprivileged
-user when the test runs as root), whose monitor is recorded.
+user when the test runs as root), whose monitor is recorded. In Firefox and
+WebKitGTK the web app's checks too (Chromium has its own, web_app_test.py):
+one message for each failure (opened as a file, the module missing, cut
+short or refused by the host's policy, no WebAssembly, sounds missing) with
+no uncaught error, and, where the engine offers service workers, the offline
+start after one visit and a new version taken whole.
 """
 import array
 import asyncio
@@ -76,7 +81,9 @@ class SeleniumPage:
         self.driver.get(url)
 
     def js(self, expression):
-        return json.loads(self.driver.execute_script(f"return JSON.stringify({expression});"))
+        # A promise is awaited: the driver waits for the one the script returns.
+        return json.loads(self.driver.execute_script(
+            f"return Promise.resolve({expression}).then((v) => JSON.stringify(v === undefined ? null : v));"))
 
     def key(self, name):
         from selenium.webdriver.common.action_chains import ActionChains
@@ -170,7 +177,8 @@ class FirefoxPage:
         self.command("browsingContext.navigate", {"context": self.context, "url": url, "wait": "complete"})
 
     def js(self, expression):
-        result = self.command("script.evaluate", {"expression": f"JSON.stringify({expression})",
+        result = self.command("script.evaluate", {"expression": f"Promise.resolve({expression}).then("
+                                                                f"(v) => JSON.stringify(v === undefined ? null : v))",
                                                   "target": {"context": self.context}, "awaitPromise": True})
         if result.get("type") != "success":
             raise RuntimeError(f"script: {result.get('exceptionDetails', {}).get('text')}")
@@ -301,6 +309,115 @@ def scenario(name, page, url, state_hashes, sound_folder):
     check(f"{name}: no uncaught error under the strict Content-Security-Policy", not errors, "; ".join(errors))
 
 
+# --- The page as a web app, where the engine supports it ----------------------------------------
+
+def shown(page, element):
+    return page.js(f"(() => {{ const e = document.getElementById('{element}');"
+                   f" return e && !e.hidden ? e.textContent : ''; }})()")
+
+
+def watched_copy(site, work, how):
+    """A broken copy of the site (web_app_test's cases) whose page first loads a
+    script that gathers uncaught errors, and, for "no WebAssembly", takes the
+    WebAssembly object away before the page's own script runs."""
+    from web_app_test import break_copy
+    copy = break_copy(site, work, how) if how in ("module missing", "module damaged", "two sounds missing") \
+        else shutil.copytree(site, os.path.join(work, how))
+    first = WATCH_ERRORS + (" delete window.WebAssembly;" if how == "no WebAssembly in this browser" else "")
+    with open(os.path.join(copy, "test-first.js"), "w") as f:
+        f.write(first + "\n")
+    index = os.path.join(copy, "index.html")
+    with open(index) as f:
+        html = f.read()
+    with open(index, "w") as f:
+        f.write(html.replace("<head>", '<head>\n<script src="test-first.js"></script>', 1))
+    return copy
+
+
+FAILURES = [  # (case, the words the page must show, where)
+    ("opened as a file", "Serve the folder instead", "message"),
+    ("module missing", "is missing from the site", "message"),
+    ("module damaged", "is damaged", "message"),
+    ("module refused by the host's CSP", "'wasm-unsafe-eval'", "message"),
+    ("no WebAssembly in this browser", "does not run WebAssembly", "message"),
+    ("two sounds missing", "so the bounce and the song stay silent", "note"),
+]
+
+
+def failures(name, page, site, work):
+    from web_app_test import NO_WASM_CSP
+    for case, words, where in FAILURES:
+        copy = watched_copy(site, work, case)
+        server = None
+        if case == "opened as a file":
+            page.open("file://" + os.path.join(copy, "index.html"))
+        else:
+            server = serve(copy, csp=NO_WASM_CSP if case.startswith("module refused") else None)
+            page.open(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        try:
+            check(f"{name}: {case}: the page says so", wait_for(lambda: words in shown(page, where), 10),
+                  f"{where}: {shown(page, where)!r}")
+            if where == "note":
+                check(f"{name}: {case}: the game plays all the same",
+                      wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 5))
+            errors = page.js("window.uncaught")
+            check(f"{name}: {case}: no uncaught error", errors == [], f"{errors}")
+        finally:
+            if server:
+                server.shutdown()
+                server.server_close()
+
+
+def offline_and_update(name, page, site, raw, work):
+    from web_app_test import changed_build, site_file
+    served = os.path.join(work, "served")
+    shutil.copytree(site, served)
+    server = serve(served)
+    port = server.server_address[1]
+    url = f"http://127.0.0.1:{port}/"
+    try:
+        page.open(url)
+        if not page.js("'serviceWorker' in navigator && window.isSecureContext"):
+            print(f"skipped: {name}: offline play and updates (this engine offers the page no service worker)")
+            return
+        check(f"{name}: the service worker takes the page over on the first visit",
+              wait_for(lambda: page.js("navigator.serviceWorker.controller !== null"), 15))
+        server.shutdown()
+        server.server_close()
+        server = None
+        page.open(url)
+        check(f"{name}: with the server stopped, the game starts from the cache",
+              wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 10))
+
+        new_site = changed_build(raw, work)
+        shutil.rmtree(served)
+        shutil.copytree(new_site, served)
+        server = serve(served, port=port)
+        new_module = os.path.basename(site_file(served, "glimmora.wasm"))
+        old_module = os.path.basename(site_file(site, "glimmora.wasm"))
+        loaded = ("performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1))"
+                  ".filter((f) => f.startsWith('glimmora'))")
+        page.open(url)
+        wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 10)
+        files = page.js(loaded)
+        check(f"{name}: a new version runs its own module, and nothing of the old one",
+              new_module in files and old_module not in files, f"{files}")
+        check(f"{name}: and once it is in, only the new version's cache is left", wait_for(lambda: (
+            lambda keys: len(keys) == 1 and keys[0].startswith("glimmora-b-"))(page.js("caches.keys()")), 15),
+            f"{page.js('caches.keys()')}")
+        server.shutdown()
+        server.server_close()
+        server = None
+        page.open(url)
+        check(f"{name}: offline again, the new version starts whole from the cache",
+              wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 10) and new_module in page.js(loaded),
+              f"{page.js(loaded)}")
+    finally:
+        if server:
+            server.shutdown()
+            server.server_close()
+
+
 def x_server():
     """A private Xvfb for WebKitGTK, which has no headless mode; its display name."""
     read, write = os.pipe()
@@ -315,6 +432,21 @@ def x_server():
 
 
 ENGINES = {"chromium": chromium, "firefox": FirefoxPage, "webkit": webkit}
+
+
+def web_app(name, factory, site, raw):
+    """The failures and offline play in one engine, in a browser of their own."""
+    with tempfile.TemporaryDirectory() as profile, tempfile.TemporaryDirectory() as work:
+        page = None
+        try:
+            page = factory(profile)
+            failures(name, page, site, work)
+            offline_and_update(name, page, site, raw, work)
+        except Exception as error:
+            check(f"{name}: the web app's checks run to their end", False, repr(error))
+        finally:
+            if page:
+                page.close()
 
 
 def main(site, state_hashes, *engines):
@@ -338,6 +470,11 @@ def main(site, state_hashes, *engines):
                     if page:
                         page.close()
                 print(f"  {name}: {time.monotonic() - started:.1f} s", flush=True)
+            # Chromium's web app checks are web_app_test's, with what only its driver can do.
+            if name != "chromium":
+                started = time.monotonic()
+                web_app(name, ENGINES[name], site, os.path.join(os.path.dirname(site), "raw"))
+                print(f"  {name}, as a web app: {time.monotonic() - started:.1f} s", flush=True)
     finally:
         server.shutdown()
         xvfb.terminate()

@@ -40,7 +40,10 @@ async function compileModule(pending) {
   try {
     return await WebAssembly.compile(bytes);
   } catch (error) {
-    if (cspRefused || /Content.Security.Policy|unsafe-eval|wasm-eval/i.test(String(error && error.message))) {
+    // Engines say it in their own words (Firefox: "blocked by CSP"), and some
+    // report the violation a task after the refusal: wait for it once.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    if (cspRefused || /Content.Security.Policy|\bCSP\b|unsafe-eval|wasm-eval/i.test(String(error && error.message))) {
       throw cspProblem(name);
     }
     throw new PageProblem([`GLIMMORA cannot start: its module ${name} is damaged ` +
