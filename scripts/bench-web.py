@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""Measures the browser version in headless Chromium and prints the figures:
-the size of the page's files; the time from opening the page to the first
-drawn title screen over several cold loads (a fresh browser and profile
-each, the site served on loopback with its real headers), with where the
-time went; the CPU the browser uses on the title screen and during play (all
-of Chromium's processes, software rendering, no GPU); and, where Lighthouse
-is at hand (LIGHTHOUSE=path to its cli/index.js; make bench-web installs it),
-its scores with the mobile preset.
+"""Measures the browser version and prints the figures: the size of the
+page's files; in Chromium, Firefox ESR and WebKitGTK, the time from opening
+the page to the first drawn title screen over several cold loads (a fresh
+browser and profile each, the site served on loopback with its real
+headers), beside the browser's own floor: a page that only fills an
+800 x 600 canvas in its first animation frame, with one external script and
+the same policy, loaded the same way in turn; where Chromium's time went; the
+CPU Chromium uses on the title screen and during play (all of its
+processes, software rendering, no GPU); and, where Lighthouse is at hand
+(LIGHTHOUSE=path to its cli/index.js; make bench-web installs it), its
+scores with the mobile preset.
 
     bench-web.py [SITE_DIR, default build-web/site] [SECONDS per phase, default 10] [COLD LOADS, default 7]
 """
@@ -21,6 +24,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "browser"))
 from web_test import browser, pixel, serve, wait_for, MENU_BLUE  # noqa: E402  (serve sends the host's headers)
+import engines_test  # noqa: E402  (the three engines, driven alike)
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -70,25 +74,49 @@ def site_size(site, pattern):
     return sum(os.path.getsize(f) for f in glob.glob(os.path.join(site, pattern)))
 
 
-def cold_loads(url, count):
-    """The first drawn title, in ms after navigation, over count cold loads; and the page's marks of the last."""
-    times, marks = [], ""
-    for _ in range(count):
-        with tempfile.TemporaryDirectory() as profile:
-            driver = browser(profile)
-            try:
-                driver.get(url)
-                if not wait_for(lambda: driver.execute_script("return window.glimmoraFirstFrameAt;"), 20):
-                    raise SystemExit("bench-web: no title screen after 20 s")
-                times.append(driver.execute_script("return window.glimmoraFirstFrameAt;"))
-                marks = driver.execute_script(
-                    "const nav = performance.getEntriesByType('navigation')[0];"
-                    "return [['HTML in', nav.responseEnd], ['page parsed', nav.domInteractive]].concat("
-                    "performance.getEntriesByType('mark').map(m => [m.name.replace('glimmora:', ''), m.startTime]))"
-                    ".map(([n, t]) => `${n} ${Math.round(t)}`).join(', ');")
-            finally:
-                driver.quit()
-    return times, marks
+FLOOR_HTML = """<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>floor</title>
+<script src="floor.js" defer></script></head>
+<body style="margin:0;background:#000"><canvas id="c" width="800" height="600"></canvas></body></html>
+"""
+FLOOR_JS = """requestAnimationFrame(() => {
+  const c = document.getElementById("c").getContext("2d");
+  c.fillStyle = "#7092be";
+  c.fillRect(0, 0, 800, 600);
+  window.floorFirstFillAt = performance.now();
+});
+"""
+
+
+def first_picture(engine, url, mark):
+    """One cold load: ms from opening the page to its first picture (window[mark])."""
+    with tempfile.TemporaryDirectory() as profile:
+        page = engines_test.ENGINES[engine](profile)
+        try:
+            page.open(url)
+            if not wait_for(lambda: page.js(f"window.{mark} !== undefined"), 20):
+                raise SystemExit(f"bench-web: {engine} drew no first picture of {url} in 20 s")
+            marks = page.js(
+                "(() => { const nav = performance.getEntriesByType('navigation')[0];"
+                " return [['HTML in', nav.responseEnd], ['page parsed', nav.domInteractive]].concat("
+                " performance.getEntriesByType('mark').map(m => [m.name.replace('glimmora:', ''), m.startTime]))"
+                " .map(([n, t]) => `${n} ${Math.round(t)}`).join(', '); })()")
+            return page.js(f"window.{mark}"), marks
+        finally:
+            page.close()
+
+
+def against_the_floor(url, floor_url, count):
+    """Per engine: the game's and the floor's first pictures over count cold loads each, in turn."""
+    results = {}
+    for engine in ("chromium", "firefox", "webkit"):
+        game, floor, marks = [], [], ""
+        for _ in range(count):
+            t, marks = first_picture(engine, url, "glimmoraFirstFrameAt")
+            game.append(t)
+            floor.append(first_picture(engine, floor_url, "floorFirstFillAt")[0])
+        results[engine] = (game, floor, marks)
+    return results
 
 
 def lighthouse(url, runs=3):
@@ -121,7 +149,19 @@ def main(site, seconds, loads):
     sounds = site_size(site, "audio/*.ogg")
     server = serve(site)
     url = f"http://127.0.0.1:{server.server_address[1]}/"
-    times, marks = cold_loads(url, loads)
+    floor_dir = tempfile.mkdtemp()
+    with open(os.path.join(floor_dir, "index.html"), "w") as f:
+        f.write(FLOOR_HTML)
+    with open(os.path.join(floor_dir, "floor.js"), "w") as f:
+        f.write(FLOOR_JS)
+    floor_server = serve(floor_dir)
+    floor_url = f"http://127.0.0.1:{floor_server.server_address[1]}/"
+    xvfb, os.environ["DISPLAY"] = engines_test.x_server()  # WebKitGTK has no headless mode
+    try:
+        engines = against_the_floor(url, floor_url, loads)
+    finally:
+        floor_server.shutdown()
+        xvfb.terminate()
     scores = lighthouse(url)
     with tempfile.TemporaryDirectory() as profile:
         driver = browser(profile)
@@ -150,9 +190,14 @@ def main(site, seconds, loads):
     print(f"the page, all its files:  {sum(sizes.values()) + sounds} bytes "
           f"(index.html, page.js and style.css {sizes['index.html'] + sizes['page.js'] + sizes['style.css']}, "
           f"font {sizes['digital.ttf']}, sounds {sounds})")
-    print(f"open to first title:      median {statistics.median(times):.0f} ms over {len(times)} cold loads "
-          f"({', '.join(f'{t:.0f}' for t in times)}; headless Chromium, fresh profile each, loopback server)")
-    print(f"  where the last one's time went (ms): {marks}")
+    print(f"open to first picture, {loads} cold loads each (fresh browser and profile, loopback server), "
+          "median (each):")
+    for engine, (game, floor, marks) in engines.items():
+        ratio = statistics.median(game) / statistics.median(floor)
+        print(f"  {engine:9} game {statistics.median(game):4.0f} ms ({', '.join(f'{t:.0f}' for t in game)}); "
+              f"floor {statistics.median(floor):4.0f} ms ({', '.join(f'{t:.0f}' for t in floor)}); "
+              f"ratio {ratio:.2f}")
+        print(f"            where the game's last load went (ms): {marks}")
     if scores:
         print("Lighthouse, mobile:       " + ", ".join(f"{name} {score}" for name, score in scores.items()) +
               " (median of 3 runs, lowest-highest)")
