@@ -25,6 +25,18 @@ TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json
 COMPRESSED = (".html", ".js", ".css", ".wasm", ".webmanifest", ".ttf", ".copyright")
 
 
+@functools.lru_cache(maxsize=256)
+def gzipped_once(path, mtime_ns, size):
+    with open(path, "rb") as f:
+        return gzip.compress(f.read(), mtime=0)
+
+
+def gzipped(path):
+    """A file's gzip, made once for each version of the file, as a host keeps it ready."""
+    stat = os.stat(path)
+    return gzipped_once(path, stat.st_mtime_ns, stat.st_size)
+
+
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
@@ -36,8 +48,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         if (not path.endswith(COMPRESSED) or not os.path.isfile(path)
                 or "gzip" not in self.headers.get("Accept-Encoding", "")):
             return super().send_head()
-        with open(path, "rb") as f:
-            body = gzip.compress(f.read(), mtime=0)
+        body = gzipped(path)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")

@@ -33,14 +33,13 @@ function learnFromModule(game) {
 async function start() {
   performance.mark("glimmora:page script");
   checkBrowser();
-  // Everything at once: the module, the loader, the font and the sounds.
+  // Everything the first picture needs, at once: the module, the loader and the font.
   const module = compileModule(fetch(asset("glimmora.wasm"), { credentials: "same-origin" }));
   const loader = loadScript("glimmora.js");
   const face = new FontFace(FONT_FAMILY, `url(${asset("digital.ttf")})`);
   const font = face.load().then(() => document.fonts.add(face), () => {
     throw new PageProblem(["GLIMMORA cannot start: its font digital.ttf could not be loaded."]);
   });
-  sound.fetchAll();
   compiled = await module;
   performance.mark("glimmora:module compiled");
   await loader;
@@ -57,6 +56,9 @@ async function start() {
   backing.watch();
   watchFocus();
   play(game);
+  // The sounds are wanted from the first key on, not for the first picture:
+  // fetched once it is drawn, they leave the module and the font the line.
+  sound.fetchAll();
   sound.expect(order).then(showMissingSounds);
   if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {});  // offline play is a bonus, not a need
