@@ -39,29 +39,12 @@ import time
 import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from serve_web import serve  # noqa: E402
+sys.path.insert(0, HERE)
+import web_test  # noqa: E402  (Chromium as web.page drives it)
+from web_test import SEEDS, TICKS, check, checks, serve, wait_for  # noqa: E402
 
-MENU_BLUE = [112, 146, 190]
-DARK_RED = [64, 0, 0]
-SEEDS = (1, 7, 2026)
-TICKS = 30000
-
-checks = {"passed": 0, "failed": 0}
-
-
-def check(what, ok, detail=""):
-    checks["passed" if ok else "failed"] += 1
-    print(("ok: " if ok else "FAILED: ") + what + ("" if ok or not detail else f"\n  {detail}"), flush=True)
-
-
-def wait_for(condition, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return condition()
+MENU_BLUE = list(web_test.MENU_BLUE)  # as JSON gives colours back
+DARK_RED = list(web_test.DARK_RED)
 
 
 # Errors the page did not catch, gathered in the page itself: every engine
@@ -95,15 +78,7 @@ class SeleniumPage:
 
 
 def chromium(profile):
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=1000,800", f"--user-data-dir={profile}"):
-        options.add_argument(flag)
-    return SeleniumPage(webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options))
+    return SeleniumPage(web_test.browser(profile))
 
 
 def webkit(profile):
