@@ -12,6 +12,7 @@ import http.server
 import io
 import os
 import re
+import socket
 import sys
 import threading
 
@@ -38,6 +39,10 @@ def gzipped(path):
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    # As hosts serve: connections kept open from file to file, and each
+    # answer sent at once (no Nagle wait for the body behind its headers).
+    protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
     def send_head(self):
@@ -57,6 +62,10 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return io.BytesIO(body)
 
+    def guess_type(self, path):
+        # The tests play a host that types a file otherwise (types, by extension).
+        return getattr(self.server, "types", {}).get(os.path.splitext(path)[1]) or super().guess_type(path)
+
     def end_headers(self):
         self.send_header("Content-Security-Policy", getattr(self.server, "csp", CSP))
         self.send_header("X-Content-Type-Options", "nosniff")
@@ -73,9 +82,38 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(*args)
 
 
+class SiteServer(http.server.ThreadingHTTPServer):
+    """Closing the server closes the connections it keeps open too: a page
+    that goes offline then finds nothing still answering."""
+
+    def __init__(self, *args):
+        self.connections = set()
+        self.connections_lock = threading.Lock()
+        super().__init__(*args)
+
+    def process_request(self, request, client_address):
+        with self.connections_lock:
+            self.connections.add(request)
+        super().process_request(request, client_address)
+
+    def shutdown_request(self, request):
+        with self.connections_lock:
+            self.connections.discard(request)
+        super().shutdown_request(request)
+
+    def server_close(self):
+        super().server_close()
+        with self.connections_lock:
+            for connection in self.connections:
+                try:
+                    connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+
+
 def make_server(site, port=0, quiet=True, csp=None):
     """A server for site on 127.0.0.1; csp replaces the policy (the tests try a host's stricter one)."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(SiteHandler, directory=site))
+    server = SiteServer(("127.0.0.1", port), functools.partial(SiteHandler, directory=site))
     server.quiet = quiet
     server.csp = csp or CSP
     return server
