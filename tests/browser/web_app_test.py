@@ -121,6 +121,26 @@ def failures(site, work):
             server.shutdown()
 
 
+def untyped_module(site):
+    """A host that does not know .wasm: the module cannot stream in, and is compiled from its bytes."""
+    server = serve(site)
+    server.types = {".wasm": "application/octet-stream"}
+    with tempfile.TemporaryDirectory() as profile:
+        driver = browser(profile)
+        try:
+            driver.get(f"http://127.0.0.1:{server.server_address[1]}/")
+            typed = driver.execute_async_script(
+                "fetch(document.querySelector('link[href$=\".wasm\"]').href)"
+                ".then((r) => arguments[0](r.headers.get('Content-Type')));")
+            check("the host sends the module as application/octet-stream", typed == "application/octet-stream", typed)
+            check("a module sent as application/octet-stream still starts the game",
+                  wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10) and not uncaught(driver),
+                  f"pixel {pixel(driver, 20, 400)}; {uncaught(driver)}")
+        finally:
+            driver.quit()
+            server.shutdown()
+
+
 # --- Sharp at every pixel ratio ------------------------------------------------------------------
 
 def sharpness(site):
@@ -282,6 +302,7 @@ def main(build):
     site, raw = os.path.join(build, "site"), os.path.join(build, "raw")
     with tempfile.TemporaryDirectory() as work:
         failures(site, work)
+        untyped_module(site)
         sharpness(site)
         page_words(site)
         offline_and_update(site, raw, work)

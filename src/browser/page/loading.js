@@ -22,7 +22,26 @@ document.addEventListener("securitypolicyviolation", (event) => {
   }
 });
 
+// Compiled as it streams in, when the host says it is WebAssembly; a module
+// that fails that way is fetched again as bytes, which say what is wrong.
 async function compileModule(pending) {
+  const response = await moduleResponse(pending);
+  if (typeof WebAssembly.compileStreaming === "function" &&
+      /^application\/wasm\b/.test(response.headers.get("Content-Type") || "")) {
+    try {
+      return await WebAssembly.compileStreaming(response);
+    } catch (error) {
+      return compileBytes(await moduleResponse(fetchModule()));
+    }
+  }
+  return compileBytes(response);
+}
+
+function fetchModule() {
+  return fetch(asset("glimmora.wasm"), { credentials: "same-origin" });
+}
+
+async function moduleResponse(pending) {
   const name = asset("glimmora.wasm");
   let response;
   try {
@@ -36,6 +55,11 @@ async function compileModule(pending) {
                              `(the server answered ${response.status}).`,
                            "The site is incomplete: publish the whole folder again."]);
   }
+  return response;
+}
+
+async function compileBytes(response) {
+  const name = asset("glimmora.wasm");
   const bytes = await response.arrayBuffer();
   try {
     return await WebAssembly.compile(bytes);

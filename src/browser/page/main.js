@@ -34,10 +34,13 @@ async function start() {
   performance.mark("glimmora:page script");
   checkBrowser();
   // Everything the first picture needs, at once: the module, the loader and the font.
-  const module = compileModule(fetch(asset("glimmora.wasm"), { credentials: "same-origin" }));
+  const module = compileModule(fetchModule());
   const loader = loadScript("glimmora.js");
+  // In the page's fonts from the start: added once loaded, it would restyle
+  // the whole page just before the first picture.
   const face = new FontFace(FONT_FAMILY, `url(${asset("digital.ttf")})`);
-  const font = face.load().then(() => document.fonts.add(face), () => {
+  document.fonts.add(face);
+  const font = face.load().catch(() => {
     throw new PageProblem(["GLIMMORA cannot start: its font digital.ttf could not be loaded."]);
   });
   compiled = await module;

@@ -63,6 +63,7 @@ class Run {
     this.game._web_frame();
     if (window.glimmoraFirstFrameAt === undefined) {
       window.glimmoraFirstFrameAt = performance.now();  // since the page was opened
+      performance.mark("glimmora:first picture");
     }
   }
 
