@@ -2,25 +2,34 @@
 """Measures the browser version and prints the figures: the size of the
 page's files; in Chromium, Firefox ESR and WebKitGTK, the time from opening
 the page to the first drawn title screen over several cold loads (a fresh
-browser and profile each, the site served on loopback with its real
-headers), beside the browser's own floor: a page that only fills an
-800 x 600 canvas in its first animation frame, with one external script and
-the same policy, loaded the same way in turn; where Chromium's time went; the
+browser and profile each, settled on about:blank before the page is opened;
+Chromium with no driver attached, Firefox through its WebDriver BiDi
+endpoint, WebKitGTK through WebKitWebDriver; the site served on loopback
+with its real headers), beside the browser's own floor: a page that only
+fills an 800 x 600 canvas in its first animation frame, with one external
+script and the same policy, loaded the same way in turn; where the time of
+the game's last load went in each engine; the
 CPU Chromium uses on the title screen and during play (all of its
 processes, software rendering, no GPU); and, where Lighthouse is at hand
 (LIGHTHOUSE=path to its cli/index.js; make bench-web installs it), its
 scores with the mobile preset.
 
-    bench-web.py [SITE_DIR, default build-web/site] [SECONDS per phase, default 10] [COLD LOADS, default 7]
+    bench-web.py [SITE_DIR, default build-web/site] [SECONDS per phase, default 10] [COLD LOADS, default 11]
 """
+import asyncio
 import glob
 import json
 import os
+import signal
+import socket
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
+
+import websockets
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "browser"))
 from web_test import browser, pixel, serve, wait_for, MENU_BLUE  # noqa: E402  (serve sends the host's headers)
@@ -88,12 +97,79 @@ FLOOR_JS = """requestAnimationFrame(() => {
 """
 
 
+class BareChromium:
+    """Chromium with no driver attached while a page loads: chromedriver's
+    own watching of every request and script costs a cold load tens of
+    milliseconds, more for a page of more files. Started on about:blank and
+    sent one Page.navigate, then asked for the figures, over its DevTools
+    socket; nothing else is enabled."""
+
+    def __init__(self, profile):
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            self.port = s.getsockname()[1]
+        self.process = subprocess.Popen(
+            ["/usr/bin/chromium", "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+             "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--window-size=1000,800", f"--user-data-dir={profile}", f"--remote-debugging-port={self.port}",
+             "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.socket_url = None
+        if not wait_for(self.find_page, 20):
+            self.close()
+            raise SystemExit("bench-web: Chromium's DevTools socket did not answer in 20 s")
+
+    def find_page(self):
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=2) as answer:
+                pages = [t for t in json.load(answer) if t.get("type") == "page"]
+        except (OSError, ValueError):
+            return False
+        if pages:
+            self.socket_url = pages[0]["webSocketDebuggerUrl"]
+        return bool(pages)
+
+    def command(self, method, params):
+        async def one():
+            async with websockets.connect(self.socket_url, max_size=None) as ws:
+                await ws.send(json.dumps({"id": 1, "method": method, "params": params}))
+                while True:
+                    message = json.loads(await ws.recv())
+                    if message.get("id") == 1:
+                        return message
+        message = asyncio.run(asyncio.wait_for(one(), 20))
+        if "error" in message:
+            raise RuntimeError(f"{method}: {message['error']}")
+        return message["result"]
+
+    def open(self, url):
+        self.command("Page.navigate", {"url": url})
+
+    def js(self, expression):
+        return self.command("Runtime.evaluate", {"expression": expression, "returnByValue": True})["result"].get("value")
+
+    def close(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        self.process.wait(10)
+
+
+# Cold loads: a fresh browser and profile each time, left this long on
+# about:blank to finish starting, so that the figure is the page's own.
+SETTLE_SECONDS = 1.5
+LOADERS = {"chromium": BareChromium, "firefox": engines_test.FirefoxPage, "webkit": engines_test.webkit}
+
+
 def first_picture(engine, url, mark):
     """One cold load: ms from opening the page to its first picture (window[mark])."""
-    with tempfile.TemporaryDirectory() as profile:
-        page = engines_test.ENGINES[engine](profile)
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+        page = LOADERS[engine](profile)
         try:
+            time.sleep(SETTLE_SECONDS)
             page.open(url)
+            time.sleep(1)  # left alone while it loads: asking is watching too
             if not wait_for(lambda: page.js(f"window.{mark} !== undefined"), 20):
                 raise SystemExit(f"bench-web: {engine} drew no first picture of {url} in 20 s")
             marks = page.js(
@@ -211,4 +287,4 @@ if __name__ == "__main__":
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "build-web", "site"),
          float(sys.argv[2]) if len(sys.argv) > 2 else 10,
-         int(sys.argv[3]) if len(sys.argv) > 3 else 7)
+         int(sys.argv[3]) if len(sys.argv) > 3 else 11)
