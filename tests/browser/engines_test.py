@@ -343,7 +343,9 @@ def failures(name, page, site, work):
                 server.server_close()
 
 
-def offline_and_update(name, page, site, raw, work):
+def offline_and_update(name, page, site, raw, work, first_visit=None):
+    """Offline play after one visit, and a new version taken whole; first_visit(url)
+    adds an engine's own checks once the service worker has the page."""
     from web_app_test import changed_build, site_file
     served = os.path.join(work, "served")
     shutil.copytree(site, served)
@@ -357,6 +359,8 @@ def offline_and_update(name, page, site, raw, work):
             return
         check(f"{name}: the service worker takes the page over on the first visit",
               wait_for(lambda: page.js("navigator.serviceWorker.controller !== null"), 15))
+        if first_visit:
+            first_visit(url)
         server.shutdown()
         server.server_close()
         server = None
@@ -368,15 +372,15 @@ def offline_and_update(name, page, site, raw, work):
         shutil.rmtree(served)
         shutil.copytree(new_site, served)
         server = serve(served, port=port)
-        new_module = os.path.basename(site_file(served, "glimmora.wasm"))
-        old_module = os.path.basename(site_file(site, "glimmora.wasm"))
+        new = {os.path.basename(site_file(served, f)) for f in ("glimmora.js", "glimmora.wasm")}
+        old = {os.path.basename(site_file(site, f)) for f in ("glimmora.js", "glimmora.wasm")}
         loaded = ("performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1))"
                   ".filter((f) => f.startsWith('glimmora'))")
         page.open(url)
         wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 10)
         files = page.js(loaded)
-        check(f"{name}: a new version runs its own module, and nothing of the old one",
-              new_module in files and old_module not in files, f"{files}")
+        check(f"{name}: a new version runs its own loader and module, and nothing of the old one",
+              new <= set(files) and not old & set(files), f"{files}")
         check(f"{name}: and once it is in, only the new version's cache is left", wait_for(lambda: (
             lambda keys: len(keys) == 1 and keys[0].startswith("glimmora-b-"))(page.js("caches.keys()")), 15),
             f"{page.js('caches.keys()')}")
@@ -385,8 +389,8 @@ def offline_and_update(name, page, site, raw, work):
         server = None
         page.open(url)
         check(f"{name}: offline again, the new version starts whole from the cache",
-              wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 10) and new_module in page.js(loaded),
-              f"{page.js(loaded)}")
+              wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 10) and
+              (lambda files: new <= set(files) and not old & set(files))(page.js(loaded)), f"{page.js(loaded)}")
     finally:
         if server:
             server.shutdown()
@@ -445,7 +449,8 @@ def main(site, state_hashes, *engines):
                     if page:
                         page.close()
                 print(f"  {name}: {time.monotonic() - started:.1f} s", flush=True)
-            # Chromium's web app checks are web_app_test's, with what only its driver can do.
+            # Chromium's web app checks are web_app_test's, with what only its driver can do
+            # (the same offline and update steps, through this file's).
             if name != "chromium":
                 started = time.monotonic()
                 web_app(name, ENGINES[name], site, os.path.join(os.path.dirname(site), "raw"))

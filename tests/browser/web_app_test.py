@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The browser version as a web app, in headless Chromium: what the page says
 when something is wrong, its sharpness on a high-density screen, its own
-words and notices, installing it, playing offline and taking a new version.
+words and notices, installing it, playing offline and taking a new version
+(the steps every engine takes, engines_test.py's, with what only Chromium tells).
 
     web_app_test.py WEB_BUILD_DIR
 
@@ -14,7 +15,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -237,65 +237,27 @@ def changed_build(raw, work):
     return site
 
 
-def loaded_files(driver):
-    return driver.execute_script(
-        "return performance.getEntriesByType('resource').map(e => new URL(e.name).pathname.slice(1));")
+def installable(driver, url):
+    """What only Chromium's driver tells: no installability errors, and the manifest's icons."""
+    errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors")
+    check("Chromium reports no installability errors", errors == [], json.dumps(errors))
+    manifest = json.loads(urllib.request.urlopen(url + driver.execute_script(
+        "return document.querySelector('link[rel=manifest]').getAttribute('href');")).read())
+    sizes = {(i["sizes"], i.get("purpose", "any")) for i in manifest["icons"]}
+    check("the manifest has icons of 192 and 512 px and a maskable one",
+          {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= sizes, f"{sizes}")
 
 
 def offline_and_update(site, raw, work):
-    served = os.path.join(work, "served")
-    shutil.copytree(site, served)
-    server = serve(served)
-    port = server.server_address[1]
-    url = f"http://127.0.0.1:{port}/"
+    """The steps every engine takes (engines_test.py), with Chromium's installability on the first visit."""
+    import engines_test
     with tempfile.TemporaryDirectory() as profile:
-        driver = browser(profile)
+        page = engines_test.chromium(profile)
         try:
-            driver.get(url)
-            ready = wait_for(lambda: driver.execute_script(
-                "return navigator.serviceWorker.controller !== null;"), 15)
-            check("the service worker takes the page over on the first visit", ready)
-            errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors")
-            check("Chromium reports no installability errors", errors == [], json.dumps(errors))
-            manifest = json.loads(urllib.request.urlopen(url + driver.execute_script(
-                "return document.querySelector('link[rel=manifest]').getAttribute('href');")).read())
-            sizes = {(i["sizes"], i.get("purpose", "any")) for i in manifest["icons"]}
-            check("the manifest has icons of 192 and 512 px and a maskable one",
-                  {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= sizes, f"{sizes}")
-
-            server.shutdown()
-            server.server_close()
-            driver.get(url)
-            check("with the server stopped, the game starts from the cache",
-                  wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10), f"pixel {pixel(driver, 20, 400)}")
-
-            new_site = changed_build(raw, work)
-            shutil.rmtree(served)
-            shutil.copytree(new_site, served)
-            server = serve(served, port=port)
-            new_loader = os.path.basename(site_file(served, "glimmora.js"))
-            new_module = os.path.basename(site_file(served, "glimmora.wasm"))
-            old_loader = os.path.basename(site_file(site, "glimmora.js"))
-            old_module = os.path.basename(site_file(site, "glimmora.wasm"))
-            driver.get(url)
-            wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10)
-            files = loaded_files(driver)
-            check("a new version runs its own loader and module, and nothing of the old one",
-                  new_loader in files and new_module in files and old_loader not in files and
-                  old_module not in files, f"{[f for f in files if f.startswith('glimmora')]}")
-            caches = lambda: driver.execute_async_script("caches.keys().then(arguments[arguments.length - 1]);")
-            check("and once it is in, only the new version's cache is left",
-                  wait_for(lambda: len(caches()) == 1 and caches()[0].startswith("glimmora-b-"), 15), f"{caches()}")
-            server.shutdown()
-            server.server_close()
-            driver.get(url)
-            wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10)
-            files = loaded_files(driver)
-            check("offline again, the new version starts whole from the cache",
-                  pixel(driver, 20, 400) == MENU_BLUE and new_module in files and old_module not in files,
-                  f"{[f for f in files if f.startswith('glimmora')]}")
+            engines_test.offline_and_update("chromium", page, site, raw, work,
+                                            first_visit=lambda url: installable(page.driver, url))
         finally:
-            driver.quit()
+            page.close()
 
 
 def main(build):
