@@ -376,11 +376,14 @@ def offline_and_update(name, page, site, raw, work, first_visit=None):
         old = {os.path.basename(site_file(site, f)) for f in ("glimmora.js", "glimmora.wasm")}
         loaded = ("performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1))"
                   ".filter((f) => f.startsWith('glimmora'))")
+
+        def only_new(files):
+            return new <= set(files) and not old & set(files)
         page.open(url)
         wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 10)
         files = page.js(loaded)
         check(f"{name}: a new version runs its own loader and module, and nothing of the old one",
-              new <= set(files) and not old & set(files), f"{files}")
+              only_new(files), f"{files}")
         check(f"{name}: and once it is in, only the new version's cache is left", wait_for(lambda: (
             lambda keys: len(keys) == 1 and keys[0].startswith("glimmora-b-"))(page.js("caches.keys()")), 15),
             f"{page.js('caches.keys()')}")
@@ -389,8 +392,8 @@ def offline_and_update(name, page, site, raw, work, first_visit=None):
         server = None
         page.open(url)
         check(f"{name}: offline again, the new version starts whole from the cache",
-              wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 10) and
-              (lambda files: new <= set(files) and not old & set(files))(page.js(loaded)), f"{page.js(loaded)}")
+              wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 10) and only_new(page.js(loaded)),
+              f"{page.js(loaded)}")
     finally:
         if server:
             server.shutdown()
