@@ -164,11 +164,7 @@ def main(site, state_hashes, shots=None):
             check("after the second SPACE the ball moves", picture(driver) != one)
 
             ticks = lambda: driver.execute_script("return window.glimmoraTicks;")
-            start, began = ticks(), time.monotonic()
-            time.sleep(2)
-            rate = (ticks() - start) / (time.monotonic() - began)
-            check("the game runs at 60 ticks a second", 55 <= rate <= 65, f"{rate:.1f} ticks a second")
-
+            # Soon after the serve, while the ball is surely in play.
             # Another tab in front hides the page: no ticks meanwhile, and none made up after;
             # its sound is suspended meanwhile and comes back with it.
             driver.execute_script(
@@ -185,16 +181,24 @@ def main(site, state_hashes, shots=None):
             hidden_ticks = back - hidden_from
             time.sleep(0.5)
             after_return = ticks() - back
-            print(f"  {rate:.1f} ticks a second shown; {hidden_ticks} ticks in {away:.1f} s hidden; "
-                  f"{after_return} in the first half second back")
+            print(f"  {hidden_ticks} ticks in {away:.1f} s hidden; {after_return} in the first half second back")
             check("a hidden page pauses the game", hidden_ticks < 30 * away,
                   f"{hidden_ticks} ticks in {away:.1f} s away (60 a second when shown)")
             check("back in front, it goes on without playing the missed time", after_return <= 40,
                   f"{after_return} ticks in the first half second back")
             states = driver.execute_script("return window.audioStates;")
-            check("a hidden page's sound is suspended, and runs again when it is back",
-                  "hidden suspended" in states and states[-1] == "shown running"
-                  and driver.execute_script(f"return !!({song});"), f"{states}")
+            # The serve is left to itself: a slow machine may lose the ball (and
+            # the pause stops the song) by now, so the song is asked for only
+            # while the game still wants it.
+            wanted, playing = driver.execute_script(f"return [sound.loopSample !== null, !!({song})];")
+            check("a hidden page's sound is suspended, and runs again when it is back, with the song if wanted",
+                  "hidden suspended" in states and states[-1] == "shown running" and playing == wanted,
+                  f"{states}; song wanted {wanted}, playing {playing}")
+
+            start, began = ticks(), time.monotonic()
+            time.sleep(2)
+            rate = (ticks() - start) / (time.monotonic() - began)
+            check("the game runs at 60 ticks a second", 55 <= rate <= 65, f"{rate:.1f} ticks a second")
 
             prevented = driver.execute_script(
                 "const down = new KeyboardEvent('keydown', {code: 'ArrowDown', cancelable: true});"
