@@ -64,6 +64,10 @@ if [ -n "$wid" ]; then
   check "the title is drawn with the packaged font" \
     test "$(count_colour "$tmp/menu.png" 200 50 400 90 0,0,0)" -gt 1000
   check "the window carries the game's icon" sh -c "xprop -id '$wid' _NET_WM_ICON | grep -q 'Icon (64 x 64)'"
+  # Docks match a window to its launcher by class: one icon, not two.
+  wm_class=$(xprop -id "$wid" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+  check "the window's class ($wm_class) is the desktop entry's StartupWMClass" \
+    grep -qx "StartupWMClass=$wm_class" "$root/usr/share/applications/$id.desktop"
   press Escape
   check "ESCAPE quits the packaged game with status 0" exits_with 0 5
 fi
