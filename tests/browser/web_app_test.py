@@ -25,6 +25,8 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 PUBLISH = os.path.join(HERE, "..", "..", "src", "browser", "publish.py")
 PAGE_DIR = os.path.join(HERE, "..", "..", "src", "browser", "page")
+PALETTE = [(0, 0, 0), (255, 255, 255), (64, 0, 0), (136, 0, 21), (255, 106, 111), (34, 177, 76), (255, 127, 39),
+           (255, 242, 0), (85, 85, 85), (185, 122, 87), (112, 146, 190)]
 NO_WASM_CSP = ("default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; connect-src 'self'; "
                "object-src 'none'; base-uri 'none'; frame-ancestors 'none'")
 
@@ -173,6 +175,29 @@ def sharpness(site):
                       "const c = document.getElementById('game');"
                       "return Math.abs(c.width - c.getBoundingClientRect().width * 2) <= 1;"), 5) and
                   wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 5), f"pixel {pixel(driver, 20, 400)}")
+            # A served board, scaled by 2 and then by an odd ratio: down a column
+            # through the rim, its lines and level 1's blocks, every device
+            # pixel is one of the palette's colours, none a half-strength fringe.
+            press(driver, Keys.SPACE)
+            wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5)
+            for width, height in ((1280, 1000), (700, 600)):
+                driver.set_window_size(width, height)
+                wait_for(lambda: driver.execute_script(
+                    "const c = document.getElementById('game');"
+                    "return Math.abs(c.width - c.getBoundingClientRect().width * 2) <= 1;"), 5)
+                wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5)
+                fringe = driver.execute_script(
+                    "const c = document.getElementById('game'), s = c.height / 600;"
+                    "const d = c.getContext('2d').getImageData(Math.floor(260 * c.width / 800), 0, 1,"
+                    "                                          Math.floor(561 * s)).data;"
+                    "const palette = new Set(arguments[0].map((p) => p.join()));"
+                    "const odd = [];"
+                    "for (let i = 0; i < d.length; i += 4) {"
+                    "  const rgb = [d[i], d[i + 1], d[i + 2]].join();"
+                    "  if (!palette.has(rgb)) odd.push(`row ${i / 4}: ${rgb}`); }"
+                    "return [c.width / 800, odd];", PALETTE)
+                check(f"at {fringe[0]:.3f} device pixels a game pixel, the rim, its lines and the blocks' edges "
+                      "are whole device pixels in the palette's colours", not fringe[1], "; ".join(fringe[1][:5]))
         finally:
             driver.quit()
             server.shutdown()
@@ -186,8 +211,11 @@ def page_words(site):
         try:
             wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 10)
             keys = shown(driver, "keys")
-            check("a line of the page names every key", all(k in keys for k in ("SPACE", "1", "2", "3", "4", "ESC",
-                                                                               "move", "tilt")), keys)
+            check("a line of the page says the goal and names every key",
+                  all(k in keys for k in ("ESCAPE box", "steer the ball", "SPACE", "1", "2", "3", "4", "Esc",
+                                          "end the game", "move", "tilt")), keys)
+            check("and so does the game's label", "ESCAPE box" in driver.execute_script(
+                "return document.getElementById('game').getAttribute('aria-label');"))
             changelog = open(os.path.join(HERE, "..", "..", "debian", "changelog")).readline()
             version = changelog.split("(", 1)[1].split(")", 1)[0]
             check(f"the page states the version of debian/changelog, {version}", driver.execute_script(
@@ -198,13 +226,6 @@ def page_words(site):
             check("the focused game shows a focus ring", driver.execute_script(
                 "const c = document.getElementById('game');"
                 "return document.activeElement === c && getComputedStyle(c).outlineStyle !== 'none';"))
-            driver.execute_script("const k = document.getElementById('keys'); k.tabIndex = -1; k.focus();")
-            check("with the keyboard taken away, the page says to click to play",
-                  wait_for(lambda: "Click" in shown(driver, "notice"), 3))
-            driver.find_element("id", "notice").click()
-            check("a click gives the keyboard back to the game", wait_for(lambda: driver.execute_script(
-                "return document.activeElement === document.getElementById('game') &&"
-                "document.getElementById('notice').hidden;"), 3))
         finally:
             driver.quit()
             server.shutdown()
@@ -215,6 +236,10 @@ def page_words(site):
         try:
             check("on a touch screen without a keyboard, the page says the game needs one",
                   wait_for(lambda: "keyboard" in shown(driver, "notice"), 10), shown(driver, "notice"))
+            check("in plain words under the picture, over none of its text", driver.execute_script(
+                "const n = document.getElementById('notice');"
+                "return n.children.length === 0 && n.getAttribute('role') === 'status' &&"
+                "n.getBoundingClientRect().top >= document.getElementById('stage').getBoundingClientRect().bottom;"))
         finally:
             driver.quit()
             server.shutdown()

@@ -1,6 +1,6 @@
 // focus.js — browser (DOM): the keyboard's way to the game: focus lost lets
-// every held key go, a hidden page pauses, and the notice says how to get the
-// keyboard back, or that one is needed.
+// every held key go, a hidden page pauses, and the notice under the picture
+// says how to get the keyboard back, or that one is needed.
 
 const KEYS_NEEDED = matchMedia("(any-pointer: coarse)").matches && !matchMedia("(any-pointer: fine)").matches &&
                     !matchMedia("(any-hover: hover)").matches;
@@ -12,20 +12,19 @@ function watchFocus() {
       current.focusLost();
     }
   });
-  // Without the keyboard the game hears nothing: say so where it shows.
-  canvas.addEventListener("blur", () => setTimeout(updateNotice, 0));
-  canvas.addEventListener("focus", updateNotice);
+  // The game hears the keys wherever the focus is in the page, and none
+  // while another window has it: say so then, under the picture.
   addEventListener("blur", updateNotice);
   addEventListener("focus", updateNotice);
   addEventListener("keydown", () => {
     keyboardSeen = true;
     updateNotice();
   }, { capture: true, once: true });
-  notice.addEventListener("click", () => canvas.focus());
   canvas.addEventListener("pointerdown", () => canvas.focus());
-  // A hidden page gets no animation frames: the game pauses, and the time it
-  // was away is not played back (the frame loop starts its count afresh).
-  // Its sound is suspended meanwhile, and comes back with the game.
+  // A click lets sound start too, as a key does: the song is then heard at once.
+  addEventListener("pointerdown", () => sound.start());
+  // A hidden page plays no tick (play_loop.js), and the time it was away is
+  // not played back. Its sound is suspended meanwhile, and comes back with it.
   document.addEventListener("visibilitychange", () => {
     sound.hide(document.hidden);
     if (current) {
@@ -37,16 +36,21 @@ function watchFocus() {
 
 // On a screen that shows no sign of a keyboard, the notice says the game
 // needs one until a key is pressed; otherwise it asks for a click whenever
-// the game has lost the keyboard (and no message stands over it).
+// the page has lost the keyboard (and no message stands over the picture).
 let keyboardSeen = !KEYS_NEEDED;
+const clickToPlay = Object.assign(document.createElement("button"), { type: "button", textContent: "Click here to play" });
+clickToPlay.addEventListener("click", () => canvas.focus());
+
 function updateNotice() {
   if (!message.hidden) {
     notice.hidden = true;
   } else if (!keyboardSeen) {
-    notice.textContent = "GLIMMORA is played with a keyboard: connect one to play.";
+    notice.replaceChildren("GLIMMORA is played with a keyboard: connect one to play.");
+    notice.hidden = false;
+  } else if (!document.hasFocus()) {
+    notice.replaceChildren(clickToPlay);
     notice.hidden = false;
   } else {
-    notice.textContent = "Click here to play";
-    notice.hidden = document.hasFocus() && document.activeElement === canvas;
+    notice.hidden = true;
   }
 }

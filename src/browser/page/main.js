@@ -60,17 +60,27 @@ async function start() {
   watchFocus();
   play(game);
   // The sounds are wanted from the first key on, not for the first picture:
-  // fetched once it is drawn, they leave the module and the font the line.
+  // fetched and decoded once it is drawn, they leave the module and the font
+  // the line, and are ready before the first board asks for its song.
   sound.fetchAll();
-  sound.expect(order).then(showMissingSounds);
+  sound.expect(order).then((missing) => {
+    performance.mark("glimmora:sounds decoded");
+    showMissingSounds(missing);
+  });
   if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {});  // offline play is a bonus, not a need
   }
 }
 
 // Whatever goes wrong is said on the page, never left to the console alone.
+// A browser's own notice is no fault of the page's: Chromium reports a
+// ResizeObserver that had more to say within one frame as an "error" with no
+// error object, and it is harmless.
 addEventListener("error", (event) => {
   event.preventDefault();
+  if (!event.error && /^ResizeObserver loop/.test(String(event.message))) {
+    return;
+  }
   sayProblem(event.error || event.message);
 });
 addEventListener("unhandledrejection", (event) => {
