@@ -8,7 +8,9 @@ endpoint, WebKitGTK through WebKitWebDriver; the site served on loopback
 with its real headers), beside the browser's own floor: a page that only
 fills an 800 x 600 canvas in its first animation frame, with one external
 script and the same policy, loaded the same way in turn; where the time of
-the game's last load went in each engine; the
+the game's last load went in each engine; the share of animation frames that
+run exactly one tick during play in each engine (beside the same frames
+counted as the page counted them before its clock snapped to the tick); the
 CPU Chromium uses on the title screen and during play (all of its
 processes, software rendering, no GPU); and, where Lighthouse is at hand
 (LIGHTHOUSE=path to its cli/index.js; make bench-web installs it), its
@@ -195,6 +197,57 @@ def against_the_floor(url, floor_url, count):
     return results
 
 
+# Every animation frame for a while: its time, and the ticks the page ran in it.
+FRAMES = """new Promise((resolve) => {
+  const counts = [], times = [], end = performance.now() + %d;
+  let last = window.glimmoraTicks || 0;
+  const frame = (now) => {
+    const ticks = window.glimmoraTicks || 0;
+    counts.push(ticks - last);
+    times.push(now);
+    last = ticks;
+    if (now < end) requestAnimationFrame(frame); else resolve({counts, times});
+  };
+  requestAnimationFrame(frame);
+})"""
+
+
+def counted(times, snap):
+    """Ticks per frame for these frame times, counted as the page counts them
+    (snap = 0.25) or as it did before (snap = 0: whole ticks of the time due)."""
+    tick, backlog, counts = 1000 / 60, 0.0, []
+    for before, now in zip(times, times[1:]):
+        backlog += now - before
+        due = min(240, int(backlog / tick + snap))
+        backlog = 0 if due == 240 else backlog - due * tick
+        counts.append(due)
+    return counts
+
+
+def tick_evenness(engine, url, seconds):
+    """In one engine, during play: the share of frames that run exactly one
+    tick, measured, and as the frame times would have been counted before."""
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+        page = engines_test.ENGINES[engine](profile)
+        try:
+            page.open(url)
+            if not wait_for(lambda: page.js("window.glimmoraFirstFrameAt !== undefined"), 20):
+                raise SystemExit(f"bench-web: {engine} drew no first picture in 20 s")
+            page.key("Space")
+            time.sleep(0.2)
+            page.key("Space")
+            time.sleep(1)
+            frames = page.js(FRAMES % (seconds * 1000))
+        finally:
+            page.close()
+    counts, times = frames["counts"][1:], frames["times"]
+    span = (times[-1] - times[0]) / 1000
+    old = counted(times, 0)
+    return {"frames": len(counts), "hz": len(counts) / span, "ticks per second": sum(counts) / span,
+            "one": counts.count(1) / len(counts), "old one": old.count(1) / len(old),
+            "none or two": sum(1 for c in counts if c != 1)}
+
+
 def lighthouse(url, runs=3):
     """Lighthouse's four scores with its mobile preset, each the median of runs
     (with the lowest and highest), or None without Lighthouse."""
@@ -235,6 +288,7 @@ def main(site, seconds, loads):
     xvfb, os.environ["DISPLAY"] = engines_test.x_server()  # WebKitGTK has no headless mode
     try:
         engines = against_the_floor(url, floor_url, loads)
+        evenness = {engine: tick_evenness(engine, url, seconds) for engine in ("chromium", "firefox", "webkit")}
     finally:
         floor_server.shutdown()
         xvfb.terminate()
@@ -274,6 +328,11 @@ def main(site, seconds, loads):
               f"floor {statistics.median(floor):4.0f} ms ({', '.join(f'{t:.0f}' for t in floor)}); "
               f"ratio {ratio:.2f}")
         print(f"            where the game's last load went (ms): {marks}")
+    print(f"ticks per animation frame during {seconds:.0f} s of play:")
+    for engine, e in evenness.items():
+        print(f"  {engine:9} {e['frames']} frames at {e['hz']:.1f} Hz, {e['ticks per second']:.2f} ticks a second; "
+              f"exactly one tick in {100 * e['one']:.1f} % of frames ({e['none or two']} with none or two); "
+              f"counted as before on the same frames: {100 * e['old one']:.1f} %")
     if scores:
         print("Lighthouse, mobile:       " + ", ".join(f"{name} {score}" for name, score in scores.items()) +
               " (median of 3 runs, lowest-highest)")

@@ -4,6 +4,11 @@
 // when a frame is due, ended by ESCAPE.
 
 const MAX_TICKS_PER_FRAME = 240;  // after a long stall, catch up at most 4 s at once
+// A frame whose time is this near a whole number of ticks runs that number:
+// the frame clock's jitter around the tick's length would otherwise give a
+// frame no tick and the next one two. What is snapped is carried to the next
+// frame, so the game keeps 60 ticks a second over time.
+const TICK_SNAP = 0.25;  // of a tick
 
 // One game: a program made from the module, and where its clock stands.
 class Run {
@@ -33,6 +38,13 @@ class Run {
     if (this.ended) {
       return;
     }
+    if (document.hidden) {
+      // Some engines still give a background tab a frame now and then: the
+      // game stays paused all the same, and the time away is never played.
+      this.resync();
+      this.request = requestAnimationFrame((next) => this.frame(next));
+      return;
+    }
     const ticks = this.tick(now);
     window.glimmoraTicks = (window.glimmoraTicks || 0) + ticks;  // for the page's own checks
     if (ticks > 0) {
@@ -47,16 +59,12 @@ class Run {
       this.backlog += now - this.last;
     }
     this.last = now;
-    let ticks = 0;
-    while (this.backlog >= figures.tickMs && ticks < MAX_TICKS_PER_FRAME) {
+    const due = Math.min(MAX_TICKS_PER_FRAME, Math.floor(this.backlog / figures.tickMs + TICK_SNAP));
+    for (let i = 0; i < due; i++) {
       this.game._web_tick();
-      this.backlog -= figures.tickMs;
-      ticks++;
     }
-    if (ticks === MAX_TICKS_PER_FRAME) {
-      this.backlog = 0;
-    }
-    return ticks;
+    this.backlog = due === MAX_TICKS_PER_FRAME ? 0 : this.backlog - due * figures.tickMs;
+    return due;
   }
 
   draw() {
@@ -69,7 +77,10 @@ class Run {
 
   key(event, down) {
     const code = this.game.ccall("web_key", "number", ["string"], [event.code]);
-    if (code < 0) {
+    // With Ctrl, Alt or Meta held a key is the browser's (Back, a tab, a
+    // zoom): left to it whole. A key let go reaches the game all the same,
+    // so that an arrow held before Ctrl is never left held.
+    if (code < 0 || (down && withModifier(event))) {
       return;
     }
     event.preventDefault();  // no scrolling on arrows and SPACE
@@ -120,7 +131,7 @@ function offerNewGame() {
     updateNotice();
   };
   const onSpace = (event) => {
-    if (event.code === "Space" && !event.repeat) {
+    if (event.code === "Space" && !event.repeat && !withModifier(event)) {
       event.preventDefault();
       event.stopPropagation();  // this SPACE starts the program; the new game must not take it too
       restart();
@@ -132,6 +143,10 @@ function offerNewGame() {
 }
 
 let current = null;  // the run now playing, for the focus handlers
+
+function withModifier(event) {
+  return event.ctrlKey || event.altKey || event.metaKey;
+}
 
 function play(game) {
   current = new Run(game);
