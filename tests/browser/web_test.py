@@ -5,7 +5,7 @@
 
 Serves SITE_DIR on a loopback port, opens the page, presses keys and reads the
 canvas: the title screen, level 1's blocks after SPACE and its song started
-once its file is decoded, the ball still until the second SPACE and moving
+once, the ball still until the second SPACE and moving
 after it, the sound suspended while the page is hidden, no pointer over the
 picture, no scrolling on the game's keys, and the page's word after ESCAPE. Then the determinism check: the seeded key script
 played by the WebAssembly core inside the page and by the desktop build's core
@@ -41,12 +41,13 @@ def check(what, ok, detail=""):
     print(("ok: " if ok else "FAILED: ") + what + ("" if ok or not detail else f"\n  {detail}"), flush=True)
 
 
-def browser(profile, flags=(), prefs=None, mobile=None):
+def browser(profile, flags=(), prefs=None, mobile=None, headless=True):
+    """Chromium; headed ones need DISPLAY (an X server of the test's own)."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=1000,800", f"--user-data-dir={profile}", *flags):
+    common = ("--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--window-size=1000,800", f"--user-data-dir={profile}")
+    for flag in ("--headless=new",) * headless + common + tuple(flags):
         options.add_argument(flag)
     if prefs:
         options.add_experimental_option("prefs", prefs)
@@ -118,9 +119,8 @@ def main(site, state_hashes, shots=None):
                                         " getComputedStyle(document.getElementById('keys')).cursor];")
                   == ["none", "auto"])
 
-            # On this cold visit the sounds are decoded only after the first key,
-            # later than the READY tick that asks for the song: it must start
-            # once its file is decoded, once. Each looping source started is counted.
+            # The song must start once, on its decoded file, whenever the
+            # decoding ends. Each looping source started is counted.
             driver.execute_script(
                 "window.songLoops = 0; window.songAfter = null; const begin = performance.now();"
                 "const start = AudioBufferSourceNode.prototype.start;"
@@ -136,7 +136,7 @@ def main(site, state_hashes, shots=None):
             check("the board is on black", pixel(driver, 250, 450) == BLACK, f"pixel {pixel(driver, 250, 450)}")
             decoded = wait_for(lambda: driver.execute_script(
                 "return sound.context !== null && sound.buffers.filter(Boolean).length === 15;"), 10)
-            check("the first key starts Web Audio, and all fifteen sounds decode", decoded,
+            check("Web Audio is made, with all fifteen sounds decoded", decoded,
                   driver.execute_script("return `${sound.context && sound.context.state}, "
                                         "${sound.buffers.filter(Boolean).length} decoded`;"))
             song = ("sound.loopSample === sound.order.indexOf('audio/song01.ogg') && "

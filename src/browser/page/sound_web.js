@@ -1,9 +1,11 @@
 // sound_web.js — browser (Web Audio): the other half of sound_web.cpp: the
-// speakers the game plays through (play, loop, stopLoop), on the fifteen
-// sound files decoded once the player has pressed a key.
+// speakers the game plays through (play, loop, stopLoop), on the sound files
+// fetched and decoded as soon as the first picture is drawn.
 
 // The sound bank on Web Audio. A page may only start sound after the player
-// has pressed a key: the files are fetched at once and decoded then.
+// has pressed a key, but it may decode before: the context is made at once
+// (held suspended by the browser until then) and the first key resumes it,
+// so the first board's song starts in the tick that asks for it.
 const sound = {
   context: null,
   files: new Map(),  // plain name -> pending bytes (null when missing)
@@ -21,35 +23,40 @@ const sound = {
         .catch(() => null));
     }
   },
-  // The files the game plays, in its order; resolves to the plain names of the missing ones.
+  // The files the game plays, in its order, decoded as they come; resolves
+  // to the plain names of the missing ones.
   async expect(order) {
     this.order = order;
-    const found = await Promise.all(order.map((name) => this.files.get(name) || Promise.resolve(null)));
+    if (typeof AudioContext !== "undefined") {
+      this.context = new AudioContext();
+    }
+    const found = await Promise.all(order.map((name, i) => (this.files.get(name) || Promise.resolve(null))
+      .then((data) => data && this.decode(i, data))));
     this.missing = order.filter((_, i) => !found[i]);
     return this.missing;
   },
-  start() {
-    if (this.context || typeof AudioContext === "undefined") {
-      if (this.context && this.context.state === "suspended" && !document.hidden) {
-        this.context.resume();
-      }
-      return;
+  async decode(sample, data) {
+    if (!this.context) {
+      return true;  // no Web Audio here: nothing is heard, and nothing is missing
     }
-    this.context = new AudioContext();
-    this.order.forEach((name, i) => {
-      (this.files.get(name) || Promise.resolve(null))
-        .then((data) => data && this.context.decodeAudioData(data))
-        .then((buffer) => {
-          this.buffers[i] = buffer;
-          this.startWantedLoop();  // a loop asked for while its file was on its way starts now
-        })
-        .catch(() => { this.missing.push(name); showMissingSounds(this.missing); });
-    });
+    try {
+      this.buffers[sample] = await this.context.decodeAudioData(data);
+    } catch (error) {
+      return false;
+    }
+    this.startWantedLoop();  // a loop asked for while its file was on its way starts now
+    return true;
+  },
+  // The first key: sound may start from now on.
+  start() {
+    if (this.context && this.context.state === "suspended" && !document.hidden) {
+      this.context.resume();
+    }
   },
   source(sample, loop) {
     const buffer = this.buffers[sample];
-    if (!this.context || !buffer) {
-      return null;
+    if (!this.context || !buffer || (document.hidden && !loop)) {
+      return null;  // a hidden page starts no sound; a loop waits, suspended, for its return
     }
     const source = this.context.createBufferSource();
     source.buffer = buffer;
