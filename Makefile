@@ -46,7 +46,7 @@ bench:
 	cmake --build $(BUILD) -j $(JOBS) --target glimmora
 	./scripts/bench.sh $(BUILD)/run
 
-# Lighthouse 12.2.3 (the last that runs on Debian 12's Node 20) from npm, into
+# Lighthouse 12.2.3 (the last that runs on Debian 12's Node 18) from npm, into
 # the web build's folder: only this benchmark needs it.
 LIGHTHOUSE_DIR = $(BUILD)-web/lighthouse
 bench-web: web

@@ -24,4 +24,5 @@ int web_screen_height();
 int web_ticks_per_second();
 const char* web_state_hash();              // hash_game of the live game, in hexadecimal
 const char* web_replay(uint32_t seed, int ticks);  // the key script's hashes, a line per tick
+void web_draw_replayed(uint32_t seed, int ticks);   // the key script's game after ticks ticks, drawn
 }

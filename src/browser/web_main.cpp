@@ -10,8 +10,8 @@
 //   - the speaker primitives of view/speakers.h on Web Audio (sound_web.cpp with
 //     page/sound_web.js), heard from the first key press, as browsers ask.
 // It does not implement: a close event (closing the tab simply ends the page),
-// a mouse, saving anything. A hidden page gets no frames, so the game pauses,
-// and its sound is suspended.
+// a mouse, saving anything. A hidden page plays no tick, whatever frames the
+// browser still gives it, so the game pauses; its sound is suspended.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -186,6 +186,17 @@ EMSCRIPTEN_KEEPALIVE const char* web_replay(uint32_t seed, int ticks)
     play_key_script(*replayed, seed, ticks, [](int, uint64_t hash, void*) { lines += hex(hash) + "\n"; },
                     nullptr);
     return lines.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_draw_replayed(uint32_t seed, int ticks)
+{
+    // The key script's game after ticks ticks, drawn as the desktop draws a
+    // frame into a bitmap; the live game is left alone (and, on the title
+    // screen, does not draw over it until something changes).
+    auto replayed = std::make_unique<Game>();
+    play_key_script(*replayed, seed, ticks, [](int, uint64_t, void*) {}, nullptr);
+    paint_clear(background_colour(replayed->state));
+    draw_frame(*replayed);
 }
 
 }  // extern "C"

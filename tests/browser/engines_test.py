@@ -3,7 +3,7 @@
 same scenario in each, from a loopback server that sends the strict
 Content-Security-Policy:
 
-    engines_test.py SITE_DIR STATE_HASHES [ENGINE...]
+    engines_test.py SITE_DIR STATE_HASHES DESKTOP_FRAMES [ENGINE...]
 
 - Chromium (chromium) through chromedriver;
 - Firefox ESR (firefox-esr) through its own WebDriver BiDi endpoint, with a
@@ -11,11 +11,17 @@ Content-Security-Policy:
 - WebKitGTK (webkit2gtk-driver: WebKitWebDriver and MiniBrowser) through
   Selenium, in an X server of its own.
 
-In each: the title screen, SPACE and level 1 with its song heard, the ball
-still until the second SPACE and moving after it, 60 ticks a second, ESCAPE
-and a new game without a reload, no uncaught error; and the seeded key script
-played by the page's core gives the desktop core's hash (STATE_HASHES) after
-every tick. The song is heard for real: every engine plays into a PulseAudio
+In each: the title screen; twelve games drawn by the page set pixel by pixel
+against the desktop's frames of them (DESKTOP_FRAMES, frames_compare.py); a
+table of window sizes down to 320 x 240 (and, in Chromium, a phone turned);
+SPACE and level 1 with its song started in the tick that asks for it and
+heard; the ball still until the second SPACE and moving after it; keys with
+Ctrl, Alt or Meta left to the browser; hidden behind another tab (WebKitGTK:
+its window minimized) with no tick, no change and no sound meanwhile; 60
+ticks a second; ESCAPE and a new game without a reload; no uncaught error;
+and the seeded key script played by the page's core gives the desktop core's
+hash (STATE_HASHES) after every tick. In a headed Chromium, the prompt to
+click shows only when another window has the keys, and under the picture. The song is heard for real: every engine plays into a PulseAudio
 server of the test's own (a null sink, its own socket, run as an unprivileged
 user when the test runs as root), whose monitor is recorded. In Firefox and
 WebKitGTK the web app's checks too (Chromium has its own, web_app_test.py):
@@ -40,6 +46,7 @@ import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import frames_compare  # noqa: E402
 import web_test  # noqa: E402  (Chromium as web.page drives it)
 from web_test import SEEDS, TICKS, check, checks, serve, wait_for  # noqa: E402
 
@@ -73,6 +80,17 @@ class SeleniumPage:
         from selenium.webdriver.common.keys import Keys
         ActionChains(self.driver).send_keys({"Space": Keys.SPACE, "Escape": Keys.ESCAPE}[name]).perform()
 
+    def resize(self, width, height):
+        self.driver.set_window_size(width, height)
+
+    def hide(self, seconds):
+        """Another tab in front for a while, then the game's again."""
+        game = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        time.sleep(seconds)
+        self.driver.close()
+        self.driver.switch_to.window(game)
+
     def close(self):
         self.driver.quit()
 
@@ -81,12 +99,22 @@ def chromium(profile):
     return SeleniumPage(web_test.browser(profile))
 
 
+class WebKitPage(SeleniumPage):
+    """MiniBrowser's tabs share one view's visibility: its window is minimized instead."""
+
+    def hide(self, seconds):
+        size = self.driver.get_window_size()
+        self.driver.minimize_window()
+        time.sleep(seconds)
+        self.driver.set_window_size(size["width"], size["height"])
+
+
 def webkit(profile):
     from selenium import webdriver
     options = webdriver.WebKitGTKOptions()
     options.binary_location = glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser")[0]
     options.add_argument("--automation")
-    return SeleniumPage(webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options,
+    return WebKitPage(webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options,
                                             service_log_path=os.path.join(profile, "driver.log")))
 
 
@@ -165,6 +193,17 @@ class FirefoxPage:
             {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": value},
                                                           {"type": "keyUp", "value": value}]}]})
 
+    def resize(self, width, height):
+        self.command("browsingContext.setViewport", {"context": self.context,
+                                                      "viewport": {"width": width, "height": height}})
+
+    def hide(self, seconds):
+        """Another tab in front for a while, then the game's again."""
+        other = self.command("browsingContext.create", {"type": "tab", "background": False})["context"]
+        time.sleep(seconds)
+        self.command("browsingContext.close", {"context": other})
+        self.command("browsingContext.activate", {"context": self.context})
+
     def close(self):
         try:
             self.command("session.end", {})
@@ -232,15 +271,155 @@ def song_level(page, folder, name):
     return math.sqrt(sum(x * x for x in samples) / max(1, len(samples))) / 32768
 
 
+# --- The page as a player meets it: window sizes, hidden tabs, the browser's keys, the song's start ---
+
+RESIZES = [(1920, 1080), (800, 600), (1366, 768), (640, 480), (360, 300), (320, 240)]
+
+# The canvas, its box and its backing store, and whether the picture and the
+# line of keys are inside the window.
+LAYOUT = """(() => {
+  const c = document.getElementById('game'), box = c.getBoundingClientRect(), ratio = devicePixelRatio;
+  const stage = document.getElementById('stage').getBoundingClientRect();
+  const keys = document.getElementById('keys').getBoundingClientRect();
+  return {window: [innerWidth, innerHeight], ratio, store: [c.width, c.height],
+          fitted: Math.abs(c.width - Math.round(box.width * ratio)) <= 1 &&
+                  Math.abs(c.height - Math.round(box.height * ratio)) <= 1,
+          inside: stage.top >= -0.5 && stage.left >= -0.5 && stage.right <= innerWidth + 0.5 &&
+                  keys.bottom <= innerHeight + 0.5 && keys.right <= innerWidth + 0.5,
+          message: !document.getElementById('message').hidden, errors: window.uncaught};
+})()"""
+
+
+def resizes(name, page, sizes, resize):
+    """Each size in turn: no message, no error, the backing store follows the
+    box, picture and keys inside the window, the title drawn again."""
+    for width, height in sizes:
+        resize(width, height)
+        wait_for(lambda: page.js(LAYOUT)["fitted"], 3)
+        layout = page.js(LAYOUT)
+        drawn = wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 3)
+        check(f"{name}: resized to {width} x {height}: the picture follows, whole and drawn, with no message",
+              layout["fitted"] and layout["inside"] and drawn and not layout["message"] and not layout["errors"],
+              f"{layout}, title drawn {drawn}")
+
+
+def chromium_rotation(page):
+    """A phone in Chromium's emulation, turned from portrait to landscape."""
+    driver = page.driver
+    sizes = [(390, 844), (844, 390)]
+
+    def turn(width, height):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+    resizes("chromium, a phone turned", page, sizes, turn)
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+# Counts ticks as the page plays them, the tick at which the game first asks
+# for the song and the tick at which a looping source starts; and when the
+# first key came and the audio context first ran.
+WATCH_SONG = """(() => {
+  window.song = {ticks: 0, asked: null, started: null, key: null, running: null};
+  const tick = glimmora._web_tick;
+  glimmora._web_tick = () => { song.ticks++; tick(); };
+  const loop = sound.loop;
+  sound.loop = function (sample) { if (song.asked === null) song.asked = song.ticks; return loop.call(this, sample); };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    if (this.loop && song.started === null) song.started = song.ticks;
+    return start.apply(this, args);
+  };
+  addEventListener('keydown', () => { if (song.key === null) song.key = performance.now(); }, {capture: true});
+  const running = () => { if (sound.context.state === 'running' && song.running === null) song.running = performance.now(); };
+  if (sound.context) { sound.context.addEventListener('statechange', running); running(); }
+  const mark = (m) => { const e = performance.getEntriesByName(m)[0]; return e ? e.startTime : null; };
+  song.decodedAfterPicture = mark('glimmora:sounds decoded') === null ? null :
+    mark('glimmora:sounds decoded') - mark('glimmora:first picture');
+  return 0;
+})()"""
+
+
+def song_start(name, page):
+    song = page.js("window.song")
+    late = None if song["asked"] is None or song["started"] is None else song["started"] - song["asked"]
+    running = None if song["running"] is None or song["key"] is None else max(0, song["running"] - song["key"])
+    decoded = song["decodedAfterPicture"]
+    print(f"  {name}: the song's source started {late} ticks after the READY tick that asked for it; "
+          f"the sound ran {running if running is None else round(running)} ms after the first key; the sounds "
+          f"were decoded {decoded if decoded is None else round(decoded)} ms after the first picture")
+    check(f"{name}: on a cold visit the song starts within 3 ticks of the first READY tick",
+          late is not None and late <= 3, f"{song}")
+
+
+# Keys with Ctrl, Alt or Meta are the browser's: none is prevented and the
+# game does not change; an arrow held before Ctrl is let go with it. Run at
+# once, between two ticks.
+MODIFIERS = """(() => {
+  const hash = () => glimmora.UTF8ToString(glimmora._web_state_hash());
+  const key = (type, code, mods) => {
+    const e = new KeyboardEvent(type, Object.assign({code, cancelable: true, bubbles: true}, mods));
+    dispatchEvent(e);
+    return e.defaultPrevented;
+  };
+  const before = hash();
+  const prevented = [['ArrowLeft', {altKey: true}], ['Digit1', {ctrlKey: true}], ['Digit2', {metaKey: true}],
+                     ['Space', {ctrlKey: true}]].map(([code, mods]) => key('keydown', code, mods));
+  const unchanged = hash() === before;
+  key('keydown', 'ArrowLeft', {});
+  const held = hash() !== before;
+  key('keyup', 'ArrowLeft', {ctrlKey: true});
+  return {prevented, unchanged, held, released: hash() === before};
+})()"""
+
+# What the page did while hidden: the ticks and the game's hash at each change
+# of visibility, and any sound source started while hidden.
+WATCH_HIDDEN = """(() => {
+  window.visibility = [];
+  window.startedHidden = 0;
+  document.addEventListener('visibilitychange', () => visibility.push({hidden: document.hidden,
+    ticks: window.glimmoraTicks, hash: glimmora.UTF8ToString(glimmora._web_state_hash())}));
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    if (document.hidden) startedHidden++;
+    return start.apply(this, args);
+  };
+  return 0;
+})()"""
+
+
+def hidden_during_play(name, page):
+    page.js(WATCH_HIDDEN)
+    page.hide(2)
+    wait_for(lambda: len(page.js("window.visibility")) >= 2, 3)
+    seen, started = page.js("window.visibility"), page.js("window.startedHidden")
+    away = next((i for i, v in enumerate(seen) if v["hidden"]), None)
+    back = next((v for v in seen[away + 1:] if not v["hidden"]), None) if away is not None else None
+    if away is None or back is None:
+        check(f"{name}: another tab in front hides the page", False, f"{seen}")
+        return
+    hidden = back["ticks"] - seen[away]["ticks"]
+    print(f"  {name}: {hidden} ticks while hidden, {started} sound sources started")
+    check(f"{name}: while hidden no tick runs, the game is the same on return, and no sound starts",
+          hidden == 0 and back["hash"] == seen[away]["hash"] and started == 0, f"{seen}, {started} started")
+
+
 def scenario(name, page, url, state_hashes, sound_folder):
     page.open(url)
     if name != "firefox":  # Selenium has no preload: the listeners go in once the page is there
         page.js(f"(() => {{ {WATCH_ERRORS} return 0; }})()")
     check(f"{name}: the title screen is drawn on its blue background",
           wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 20), f"pixel {pixel(page, 20, 400)}")
+    frames_compare.compare(name, page)
+    resizes(name, page, RESIZES, page.resize)
+    if name == "chromium":
+        chromium_rotation(page)
+    page.resize(1280, 800)
+    page.js(WATCH_SONG)
     page.key("Space")
     check(f"{name}: after SPACE level 1's dark red block stands in its cell",
           wait_for(lambda: pixel(page, 272, 209) == DARK_RED, 5), f"pixel {pixel(page, 272, 209)}")
+    wait_for(lambda: page.js("window.song.started !== null && window.song.running !== null"), 3)
+    song_start(name, page)
     level = song_level(page, sound_folder, name)
     print(f"  {name}: the sink's level on the served board, RMS {level if level is None else round(level, 4)}")
     check(f"{name}: the first served board's song is heard from the sound server",
@@ -254,6 +433,11 @@ def scenario(name, page, url, state_hashes, sound_folder):
     one = picture(page)
     time.sleep(0.3)
     check(f"{name}: after the second SPACE the ball moves", picture(page) != one)
+    keys = page.js(MODIFIERS)
+    check(f"{name}: keys with Ctrl, Alt or Meta are left to the browser and do not reach the game; "
+          "a key let go with Ctrl does", keys == {"prevented": [False] * 4, "unchanged": True, "held": True,
+                                                  "released": True}, f"{keys}")
+    hidden_during_play(name, page)
 
     start, began = page.js("window.glimmoraTicks"), time.monotonic()
     time.sleep(2)
@@ -431,8 +615,37 @@ def web_app(name, factory, site, raw):
                 page.close()
 
 
-def main(site, state_hashes, *engines):
-    server = serve(site)
+def prompt(url):
+    """In a headed Chromium (only a window of its own can lose the focus): a
+    click on the line of keys leaves the keys to the game and shows no prompt;
+    with another window in front, the prompt shows, under the picture."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+    with tempfile.TemporaryDirectory() as profile:
+        driver = web_test.browser(profile, headless=False)
+        try:
+            driver.get(url)
+            wait_for(lambda: web_test.pixel(driver, 20, 400) == web_test.MENU_BLUE, 10)
+            driver.find_element("id", "keys").click()
+            ActionChains(driver).send_keys(Keys.SPACE).perform()
+            check("chromium: after a click on the line of keys, SPACE still serves, and no prompt shows",
+                  wait_for(lambda: web_test.pixel(driver, 272, 209) == web_test.DARK_RED, 5) and
+                  driver.execute_script("return document.getElementById('notice').hidden;"))
+            other = driver.execute_cdp_cmd("Target.createTarget", {"url": "about:blank", "newWindow": True})
+            where = ("const n = document.getElementById('notice').getBoundingClientRect(),"
+                     " s = document.getElementById('stage').getBoundingClientRect();"
+                     "return !document.getElementById('notice').hidden && n.top >= s.bottom;")
+            check("chromium: with another window in front, 'Click here to play' shows under the picture",
+                  wait_for(lambda: driver.execute_script(where), 3),
+                  driver.execute_script("return [document.hasFocus(), document.getElementById('notice').outerHTML];"))
+            driver.execute_cdp_cmd("Target.closeTarget", {"targetId": other["targetId"]})
+        finally:
+            driver.quit()
+
+
+def main(site, state_hashes, desktop_frames, *engines):
+    work = tempfile.mkdtemp(prefix="glimmora-engines-")
+    server = serve(frames_compare.served_copy(site, desktop_frames, work))
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     xvfb, display = x_server()
     os.environ["DISPLAY"] = display
@@ -453,8 +666,11 @@ def main(site, state_hashes, *engines):
                         page.close()
                 print(f"  {name}: {time.monotonic() - started:.1f} s", flush=True)
             # Chromium's web app checks are web_app_test's, with what only its driver can do
-            # (the same offline and update steps, through this file's).
-            if name != "chromium":
+            # (the same offline and update steps, through this file's); its prompt
+            # wants a headed window, in this test's X server.
+            if name == "chromium":
+                prompt(url)
+            else:
                 started = time.monotonic()
                 web_app(name, ENGINES[name], site, os.path.join(os.path.dirname(site), "raw"))
                 print(f"  {name}, as a web app: {time.monotonic() - started:.1f} s", flush=True)
@@ -465,11 +681,12 @@ def main(site, state_hashes, *engines):
         sound_server.terminate()
         sound_server.wait()
         shutil.rmtree(sound_folder, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
     print(f"{checks['passed']} passed, {checks['failed']} failed")
     return 1 if checks["failed"] else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4:
         raise SystemExit(__doc__)
     sys.exit(main(*sys.argv[1:]))

@@ -3,11 +3,20 @@
 // the screen's own resolution.
 
 // The drawing primitives of the game, on the Canvas 2D API, in the game's
-// own coordinates (800 x 600): the context's transform maps them onto the backing
-// store, which has the canvas's on-screen size in device pixels.
+// own coordinates (800 x 600), onto a backing store that has the canvas's
+// on-screen size in device pixels. They light the pixels the desktop lights:
+// a shape covers a pixel when it covers the pixel's centre (its top and left
+// edges included, its bottom and right ones not), as Allegro's triangles do.
+// So every edge that runs along an axis (the rim, the walls at rest, the
+// blocks, the escape box, the lines of one pixel) is drawn as whole device
+// pixels in its full colour, through fills snapped that way; only slanted
+// lines, circles and glyphs are left to the canvas's smoothing.
 const painter = {
   styles: new Map(),
   ascents: new Map(),
+  sx: 1,  // device pixels per game pixel
+  sy: 1,
+  scaled: false,  // whether the context's transform is the game's (for smoothed shapes) or the device's
   css(rgb) {
     let style = this.styles.get(rgb);
     if (!style) {
@@ -16,28 +25,68 @@ const painter = {
     }
     return style;
   },
+  resize(width, height) {
+    this.sx = width / figures.width;
+    this.sy = height / figures.height;
+    this.scaled = false;  // a resized canvas is back to the identity transform
+  },
+  inGameSpace(yes) {
+    if (this.scaled !== yes) {
+      this.scaled = yes;
+      if (yes) {
+        ctx.setTransform(this.sx, 0, 0, this.sy, 0, 0);
+      } else {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+      }
+    }
+  },
+  // The device pixels whose centres lie in [x1, x2) x [y1, y2), game coordinates.
+  snapped(x1, y1, x2, y2, rgb) {
+    const left = Math.ceil(Math.min(x1, x2) * this.sx - 0.5), right = Math.ceil(Math.max(x1, x2) * this.sx - 0.5);
+    const top = Math.ceil(Math.min(y1, y2) * this.sy - 0.5), bottom = Math.ceil(Math.max(y1, y2) * this.sy - 0.5);
+    if (right > left && bottom > top) {
+      this.inGameSpace(false);
+      ctx.fillStyle = this.css(rgb);
+      ctx.fillRect(left, top, right - left, bottom - top);
+    }
+  },
   clear(rgb) {
+    this.inGameSpace(false);
     ctx.fillStyle = this.css(rgb);
-    ctx.fillRect(0, 0, figures.width, figures.height);
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
   },
   fillRect(x1, y1, x2, y2, rgb) {
-    ctx.fillStyle = this.css(rgb);
-    ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
+    this.snapped(x1, y1, x2, y2, rgb);
   },
+  // As Allegro draws an outline: the band between the rectangle grown and
+  // shrunk by half the thickness, here as its four sides.
   strokeRect(x1, y1, x2, y2, rgb, thickness) {
-    ctx.strokeStyle = this.css(rgb);
-    ctx.lineWidth = thickness;
-    ctx.strokeRect(x1, y1, x2 - x1, y2 - y1);
+    const h = thickness / 2;
+    const left = Math.min(x1, x2), right = Math.max(x1, x2), top = Math.min(y1, y2), bottom = Math.max(y1, y2);
+    this.snapped(left - h, top - h, right + h, top + h, rgb);
+    this.snapped(left - h, bottom - h, right + h, bottom + h, rgb);
+    this.snapped(left - h, top + h, left + h, bottom - h, rgb);
+    this.snapped(right - h, top + h, right + h, bottom - h, rgb);
   },
+  // A line is a band of the thickness from one end point to the other, with no caps.
   line(x1, y1, x2, y2, rgb, thickness) {
-    ctx.strokeStyle = this.css(rgb);
-    ctx.lineWidth = thickness;
-    ctx.beginPath();
-    ctx.moveTo(x1, y1);
-    ctx.lineTo(x2, y2);
-    ctx.stroke();
+    const h = thickness / 2;
+    if (y1 === y2) {
+      this.snapped(x1, y1 - h, x2, y1 + h, rgb);
+    } else if (x1 === x2) {
+      this.snapped(x1 - h, y1, x1 + h, y2, rgb);
+    } else {
+      this.inGameSpace(true);
+      ctx.strokeStyle = this.css(rgb);
+      ctx.lineWidth = thickness;
+      ctx.beginPath();
+      ctx.moveTo(x1, y1);
+      ctx.lineTo(x2, y2);
+      ctx.stroke();
+    }
   },
   circle(cx, cy, radius, rgb) {
+    this.inGameSpace(true);
     ctx.fillStyle = this.css(rgb);
     ctx.beginPath();
     ctx.arc(cx, cy, radius, 0, 2 * Math.PI);
@@ -45,6 +94,7 @@ const painter = {
   },
   // y is the top of the line, as on the desktop: the baseline is the font's ascent below it.
   text(size, rgb, x, y, centre, text) {
+    this.inGameSpace(true);
     ctx.font = `${size}px "${FONT_FAMILY}"`;
     let ascent = this.ascents.get(size);
     if (ascent === undefined) {
@@ -72,7 +122,7 @@ const backing = {
     }
     canvas.width = width;  // clears the picture and the context's state
     canvas.height = height;
-    ctx.setTransform(width / figures.width, 0, 0, height / figures.height, 0, 0);
+    painter.resize(width, height);
     if (this.redraw) {
       this.redraw();
     }
