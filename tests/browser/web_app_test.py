@@ -271,6 +271,14 @@ def installable(driver, url):
     sizes = {(i["sizes"], i.get("purpose", "any")) for i in manifest["icons"]}
     check("the manifest has icons of 192 and 512 px and a maskable one",
           {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= sizes, f"{sizes}")
+    # The install dialog's pictures, and a shared link's: served, and of the size they say.
+    pictures = [(s["src"], s["sizes"]) for s in manifest.get("screenshots", [])] + [(driver.execute_script(
+        "return document.querySelector('meta[property=\"og:image\"]').content;"), "800x600")]
+    found = [(src, size, subprocess.run(["identify", "-format", "%wx%h", "-"], capture_output=True,
+                                        input=urllib.request.urlopen(url + src).read()).stdout.decode())
+             for src, size in pictures]
+    check("the manifest's screenshots and the link preview's picture are served at their stated sizes",
+          len(found) >= 3 and all(size == real for _, size, real in found), f"{found}")
 
 
 def offline_and_update(site, raw, work):
