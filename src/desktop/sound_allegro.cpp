@@ -7,12 +7,13 @@
 //
 // The sound watch (sound_watch.cpp) takes the bank down when the sound server
 // goes away and brings it up when one answers again. The tick never waits for
-// that: while the watch holds the bank, samples are dropped, and the loop
-// asked for is remembered and started when it can be.
+// that: while the watch holds the bank, samples are dropped, and a loop
+// started or stopped meanwhile is applied as soon as the watch lets go.
 #include "desktop/sound_allegro.h"
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -34,9 +35,13 @@ constexpr int RESERVED_SLOTS = 10;  // shared by the one-shot cues
 std::mutex bank_lock;
 ALLEGRO_SAMPLE* bank[NUM_SAMPLES];  // by SampleId
 ALLEGRO_SAMPLE_INSTANCE* instance;  // the loop (the song), once one was asked for
+int instance_sample = -1;           // the sample the instance plays
+int instances_made;                 // for the sound tests: one for the whole run
 bool device_ready;                  // audio installed and the default mixer up
 
 std::atomic<int> looping{-1};       // the sample asked to loop, or -1: what comes back with the sound
+// A loop started or stopped while the watch held the bank: applied when it lets go.
+std::atomic<bool> loop_pending{false};
 bool missing_said;                  // the missing files are named once a run
 
 bool server_at_start;               // a sound server answered when the sound came up
@@ -105,6 +110,16 @@ void load_sounds()
     }
 }
 
+// With bank_lock held: the loop's instance let go.
+void free_instance()
+{
+    if (instance) {
+        al_destroy_sample_instance(instance);
+        instance = nullptr;
+        instance_sample = -1;
+    }
+}
+
 // With bank_lock held: the sample asked to loop, from its start, on an
 // instance of its own on the default mixer.
 void play_loop()
@@ -113,9 +128,10 @@ void play_loop()
     if (sample < 0 || !device_ready || !bank[sample]) {
         return;
     }
-    if (instance && al_get_sample(instance) != bank[sample]) {
-        al_destroy_sample_instance(instance);
-        instance = nullptr;
+    // (al_get_sample gives the instance's own copy of the sample, never the
+    // bank's pointer: which sample it plays is kept here.)
+    if (instance && instance_sample != sample) {
+        free_instance();
     }
     if (!instance) {
         instance = al_create_sample_instance(bank[sample]);
@@ -126,18 +142,40 @@ void play_loop()
         if (!instance) {
             return;
         }
+        instance_sample = sample;
+        instances_made++;
         al_set_sample_instance_playmode(instance, ALLEGRO_PLAYMODE_LOOP);
     }
+    al_set_sample_instance_position(instance, 0);
     al_play_sample_instance(instance);
+}
+
+// With bank_lock held: the loop as last asked for, started or stopped.
+void apply_loop()
+{
+    if (looping >= 0) {
+        play_loop();
+    } else if (instance) {
+        al_stop_sample_instance(instance);
+    }
+}
+
+// The speakers' loop commands from the main thread: applied at once when the
+// bank is free, or left for the watch to apply when it lets go.
+void ask_loop()
+{
+    std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
+    if (hold) {
+        apply_loop();
+    } else {
+        loop_pending = true;
+    }
 }
 
 // With bank_lock held: the sounds and the loop's instance let go.
 void free_sounds()
 {
-    if (instance) {
-        al_destroy_sample_instance(instance);
-        instance = nullptr;
-    }
+    free_instance();
     for (ALLEGRO_SAMPLE*& sample : bank) {
         if (sample) {
             al_destroy_sample(sample);
@@ -190,8 +228,39 @@ bool bring_up()
         take_down();
         return false;
     }
-    play_loop();
+    apply_loop();
     return true;
+}
+
+}  // namespace
+
+void hold_sound_bank(const std::function<void()>& meanwhile)
+{
+    {
+        std::lock_guard<std::mutex> hold(bank_lock);
+        meanwhile();
+    }
+    // What the speakers were asked meanwhile, and while this ran (the loop
+    // takes a command that comes in the middle of it too).
+    while (loop_pending.exchange(false)) {
+        std::lock_guard<std::mutex> hold(bank_lock);
+        apply_loop();
+    }
+}
+
+namespace {
+
+// The sound watch's calls, from its thread.
+void watched_take_down()
+{
+    hold_sound_bank(take_down);
+}
+
+bool watched_bring_up()
+{
+    bool up = false;
+    hold_sound_bank([&up] { up = bring_up(); });
+    return up;
 }
 
 }  // namespace
@@ -218,7 +287,7 @@ void load_sound_bank()
     // A device of its own (no server under it) needs no watch; a sound that
     // stands on a server, or no sound at all yet, does.
     if (watch_for_loss || !device_ready) {
-        start_sound_watch(watch_for_loss);
+        start_sound_watch(watch_for_loss, {watched_take_down, watched_bring_up});
     }
 }
 
@@ -233,19 +302,13 @@ void speaker_play(SampleId sample)
 void speaker_loop(SampleId sample)
 {
     looping = sample;
-    std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
-    if (hold) {
-        play_loop();
-    }
+    ask_loop();
 }
 
 void speaker_stop_loop()
 {
     looping = -1;
-    std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
-    if (hold && instance) {
-        al_stop_sample_instance(instance);
-    }
+    ask_loop();
 }
 
 bool speaker_looping()
@@ -254,16 +317,9 @@ bool speaker_looping()
     return hold && instance && al_get_sample_instance_playing(instance);
 }
 
-void take_sound_down()
+int speaker_loop_instances()
 {
-    std::lock_guard<std::mutex> hold(bank_lock);
-    take_down();
-}
-
-bool bring_sound_up()
-{
-    std::lock_guard<std::mutex> hold(bank_lock);
-    return bring_up();
+    return instances_made;
 }
 
 void destroy_audio()
@@ -272,5 +328,7 @@ void destroy_audio()
     std::lock_guard<std::mutex> hold(bank_lock);
     free_sounds();
     looping = -1;
+    loop_pending = false;
     missing_said = false;
+    instances_made = 0;
 }

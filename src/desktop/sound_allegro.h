@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Start-up and shutdown. A missing sound device or file only silences the game.
 void start_audio();
@@ -11,9 +12,11 @@ void destroy_audio();
 
 // Whether the loop is heard now (for the sound tests).
 bool speaker_looping();
+// How many instances the loop has had since start_audio (for the sound tests).
+int speaker_loop_instances();
 
-// For the sound watch: the sound taken down, the driver's voice thread (the
-// one that spins on a dead server) included; and brought up again, the loop
-// resumed if one was asked for. False when no device answered.
-void take_sound_down();
-bool bring_sound_up();
+// Runs meanwhile with the bank held, as the sound watch does while it takes
+// the sound down or brings it up: the speakers' samples are dropped
+// meanwhile, and a loop started or stopped meanwhile is applied afterwards.
+void hold_sound_bank(const std::function<void()>& meanwhile);
+

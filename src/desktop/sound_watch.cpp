@@ -7,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "desktop/sound_allegro.h"
 #include "desktop/system.h"
 
 namespace {
@@ -23,7 +22,7 @@ bool watch_stop;
 // While the sound stands on a server, looks at the connection four times a
 // second; while it does not, looks for a server once a second and has the
 // bank bring the sound up when one answers.
-void watch(bool sound_up)
+void watch(bool sound_up, SoundWatchCalls bank)
 {
     int looks = 0;
     std::unique_lock<std::mutex> wait(watch_mutex);
@@ -33,7 +32,7 @@ void watch(bool sound_up)
                 continue;
             }
             sound_server_disconnect();
-            take_sound_down();
+            bank.take_down();
             sound_up = false;
             fprintf(stderr, "glimmora: the sound server went away; playing without sound until it is back\n");
             continue;
@@ -45,7 +44,7 @@ void watch(bool sound_up)
         if (!sound_server_connect(SERVER_CONNECT_TIMEOUT_MS)) {
             continue;
         }
-        sound_up = bring_sound_up();
+        sound_up = bank.bring_up();
         if (sound_up) {
             fprintf(stderr, "glimmora: the sound server is there; playing with sound\n");
         } else {
@@ -56,10 +55,10 @@ void watch(bool sound_up)
 
 }  // namespace
 
-void start_sound_watch(bool sound_up)
+void start_sound_watch(bool sound_up, SoundWatchCalls calls)
 {
     watch_stop = false;
-    watch_thread = std::thread(watch, sound_up);
+    watch_thread = std::thread(watch, sound_up, calls);
 }
 
 void stop_sound_watch()

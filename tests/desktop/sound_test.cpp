@@ -11,14 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/sound_allegro.h"
 #include "rules/sound.h"
 #include "view/sound_bank.h"
+#include "view/speakers.h"
 
 
 namespace {
@@ -243,5 +247,56 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
     EXPECT_FALSE(speaker_looping());  // no song to play
     out = SoundOut{};
     play_sounds(player, out);
+    destroy_audio();
+}
+
+TEST_F(Sound, OneInstanceLoopsTheSongForTheWholeRun)
+{
+    load_sound_bank();
+    for (int board = 0; board < 3; board++) {
+        speaker_loop(SONG);
+        EXPECT_TRUE(speaker_looping());
+        speaker_stop_loop();
+        EXPECT_FALSE(speaker_looping());
+    }
+    EXPECT_EQ(speaker_loop_instances(), 1);
+    destroy_audio();
+}
+
+// The sound watch holds the bank while a server leaves or comes back; a song
+// started or stopped meanwhile must not be lost.
+TEST_F(Sound, LoopCommandsWhileTheWatchHoldsTheBankAreApplied)
+{
+    load_sound_bank();
+    std::mutex m;
+    std::condition_variable cv;
+    const auto asked_meanwhile = [&](void (*ask)()) {
+        bool held = false, asked = false;
+        std::thread watch([&] {
+            hold_sound_bank([&] {
+                std::unique_lock<std::mutex> lock(m);
+                held = true;
+                cv.notify_all();
+                cv.wait(lock, [&] { return asked; });
+            });
+        });
+        {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return held; });
+        }
+        ask();
+        {
+            std::lock_guard<std::mutex> lock(m);
+            asked = true;
+        }
+        cv.notify_all();
+        watch.join();
+    };
+    speaker_loop(SONG);
+    ASSERT_TRUE(speaker_looping());
+    asked_meanwhile([] { speaker_stop_loop(); });
+    EXPECT_FALSE(speaker_looping()) << "the stop asked while the bank was held";
+    asked_meanwhile([] { speaker_loop(SONG); });
+    EXPECT_TRUE(speaker_looping()) << "the start asked while the bank was held";
     destroy_audio();
 }
