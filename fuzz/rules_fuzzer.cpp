@@ -105,7 +105,7 @@ void check_world(const Game& g)
     // A new game asked for on the title is set up by the next READY tick, before any play.
     EXPECT(!pl.start_requested || g.state == READY);
     EXPECT(g.state != BALL_LOST || (g.lost_delay >= 1 && g.lost_delay <= LOST_TICKS));
-    EXPECT(g.state != ESCAPED || (g.clear_index >= 1 && g.clear_index <= NUM_BLOCKS));
+    EXPECT(g.state != ESCAPED || (g.cash_in_index >= 1 && g.cash_in_index <= NUM_BLOCKS));
 }
 
 // What one tick may change, seen from before and after it (and the rate update after it).
@@ -116,7 +116,7 @@ void check_tick(const Game& before, const Game& g)
     // outbox never fills; the song on from a READY tick, off from a pause.
     EXPECT(g.sound.count >= 0 && g.sound.count <= NUM_BALLS * (NUM_PADDLES + NUM_LINES + 1));
     for (int32_t i = 0; i < g.sound.count; i++) {
-        EXPECT(g.sound.cues[i] >= SOUND_BLOCK && g.sound.cues[i] <= SOUND_CLEAR);
+        EXPECT(g.sound.cues[i] >= SOUND_BLOCK && g.sound.cues[i] <= SOUND_CASH_IN);
     }
     EXPECT(before.state != READY || g.sound.song_on == 1);
     EXPECT((before.state != BALL_LOST && before.state != ESCAPED) || g.sound.song_on == 0);
@@ -137,7 +137,7 @@ void check_tick(const Game& before, const Game& g)
     const bool laid_out = new_game || (before.state == ESCAPED && g.state == READY);
     int32_t points = 0;
     if (before.state == ESCAPED) {
-        const Block& slot = before.blocks[before.clear_index - 1];
+        const Block& slot = before.blocks[before.cash_in_index - 1];
         points = slot.alive ? slot.kind : 0;
     }
     for (int i = 0; i < NUM_BLOCKS && !laid_out; i++) {
@@ -188,8 +188,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Game g;  // one record, as the program has; set afresh for every input
-    reset_game(g);
-    reset_world(g);
+    start_program(g);
     check_world(g);
     long budget = MAX_TICKS;
     for (size_t i = 0; i < size && budget > 0 && !g.done; i++) {

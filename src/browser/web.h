@@ -1,7 +1,8 @@
 // web.h — browser (emscripten): what the page calls in the WebAssembly module (web_main.cpp). The
-// page's play loop calls web_tick web_ticks_per_second() times a second and
-// web_frame on every animation frame (it draws only when a frame is due and
-// the picture changed), and hands over keys by their KeyboardEvent.code.
+// page's play loop calls web_tick web_ticks_per_second() times a second, from
+// animation frames, and web_frame after each frame that ran a tick (it draws
+// only when a frame is due and the picture changed), and hands over keys by
+// their KeyboardEvent.code.
 #pragma once
 
 #include <cstdint>

@@ -145,12 +145,12 @@ EMSCRIPTEN_KEEPALIVE int web_sample_count()
 
 EMSCRIPTEN_KEEPALIVE const char* web_sample_file(int sample)
 {
-    return sample >= 0 && sample < NUM_SAMPLES ? SAMPLE_FILES[sample] : "";
+    return sample >= 0 && sample < NUM_SAMPLES ? SAMPLES[sample].file : "";
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_sample_role(int sample)
 {
-    return sample >= 0 && sample < NUM_SAMPLES ? SAMPLE_ROLES[sample] : "";
+    return sample >= 0 && sample < NUM_SAMPLES ? SAMPLES[sample].role : "";
 }
 
 EMSCRIPTEN_KEEPALIVE int web_screen_width()

@@ -1,5 +1,5 @@
 // sound_allegro.cpp — desktop (Allegro audio and acodec add-ons): the
-// speakers of view/speakers.h, on a bank of the fifteen sounds.
+// speakers of view/speakers.h, on a bank of the game's sounds (view/samples.h).
 //
 // Sound is optional: with no sound device, or a sound file missing, the game
 // plays on silently. Debian's Allegro aborts when samples are reserved or an
@@ -77,7 +77,7 @@ bool install_device(bool loud)
     return true;
 }
 
-// With bank_lock held: the fifteen sounds.
+// With bank_lock held: the sounds, from their files.
 void load_sounds()
 {
     // Loading needs the audio system installed, even when the mixer is absent.
@@ -89,12 +89,12 @@ void load_sounds()
     std::string named;
     int missing = 0;
     for (int i = 0; i < NUM_SAMPLES; i++) {
-        bank[i] = al_load_sample(SAMPLE_FILES[i]);
+        bank[i] = al_load_sample(SAMPLES[i].file);
         if (bank[i]) {
             continue;
         }
         if (missing < NAMED) {
-            named += (missing ? ", " : "") + std::string(SAMPLE_FILES[i]);
+            named += (missing ? ", " : "") + std::string(SAMPLES[i].file);
         }
         missing++;
     }

@@ -52,7 +52,7 @@ void tick_playing(Game& g)
     }
     // Tested whatever the first test gave: an escape in the same tick wins.
     if (hit_escape(g.balls, NUM_BALLS)) {
-        g.clear_index = NUM_BLOCKS;
+        g.cash_in_index = NUM_BLOCKS;
         g.state = ESCAPED;
     }
 }
@@ -80,14 +80,14 @@ void tick_escaped(Game& g)
 {
     g.sound.song_on = 0;
     // One slot per tick, from the last cell back to the first; empty slots take their tick too.
-    g.clear_index = g.clear_index - 1;
-    Block& b = g.blocks[g.clear_index];
+    g.cash_in_index = g.cash_in_index - 1;
+    Block& b = g.blocks[g.cash_in_index];
     if (b.alive) {
         b.alive = 0;
         g.player.score += b.kind;  // the kind, not the points, and never boosted
-        add_cue(g.sound, SOUND_CLEAR);
+        add_cue(g.sound, SOUND_CASH_IN);
     }
-    if (g.clear_index > 0) {
+    if (g.cash_in_index > 0) {
         return;
     }
     g.player.level = g.player.level + 1;
@@ -145,6 +145,24 @@ void use_skill(Game& g, int keycode)
     }
 }
 
+// The game's own figures, on the title screen; the world zero-filled.
+void reset_game(Game& g)
+{
+    g = Game{};
+    g.state = MENU;
+    g.game_speed = NEW_GAME_SPEED;
+}
+
+// The world of a fresh program: serve, player, paddles, arena lines, no blocks.
+void reset_world(Game& g)
+{
+    serve_balls(g.balls, NUM_BALLS, g.game_speed);
+    reset_player(&g.player);
+    rest_paddles(g.paddles, NUM_PADDLES);
+    reset_lines(g.lines);
+    empty_blocks(g.blocks, NUM_BLOCKS);
+}
+
 }  // namespace
 
 void handle_event(Game& g, Event event)
@@ -161,20 +179,10 @@ void handle_event(Game& g, Event event)
     update_rates(g);
 }
 
-void reset_game(Game& g)
+void start_program(Game& g)
 {
-    g = Game{};
-    g.state = MENU;
-    g.game_speed = NEW_GAME_SPEED;
-}
-
-void reset_world(Game& g)
-{
-    serve_balls(g.balls, NUM_BALLS, g.game_speed);
-    reset_player(&g.player);
-    rest_paddles(g.paddles, NUM_PADDLES);
-    reset_lines(g.lines);
-    empty_blocks(g.blocks, NUM_BLOCKS);
+    reset_game(g);
+    reset_world(g);
 }
 
 void tick(Game& g)

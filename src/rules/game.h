@@ -34,7 +34,7 @@ struct Game {
     int32_t done;          // leave the loop
     int32_t hi_score;      // best final score since start; never saved
     int32_t lost_delay;    // ticks left in BALL_LOST
-    int32_t clear_index;   // next block slot to cash in during ESCAPED
+    int32_t cash_in_index;   // next block slot to cash in during ESCAPED
     int32_t held_keys[4];  // UP, DOWN, LEFT, RIGHT
     float tilt_rate;       // degrees per tick
     float move_rate;       // pixels per tick
@@ -60,10 +60,9 @@ struct Event {
 // holds this event's cues alone.
 void handle_event(Game& g, Event event);
 
-// Start values of the loop variables, on the menu; the world zero-filled.
-void reset_game(Game& g);
-// The world of a fresh program: serve, player, paddles, arena lines, hidden blocks.
-void reset_world(Game& g);
+// The game of a fresh program: the title screen, with the world of a fresh
+// program behind it (the serve, player, paddles, arena lines, no blocks).
+void start_program(Game& g);
 // The parts of handle_event, for the rule tests. Cues add up in the outbox
 // until handle_event empties it.
 // One 60 Hz tick of the current state.

@@ -9,8 +9,7 @@ void play_key_script(Game& g, uint32_t seed, int ticks, void (*each)(int, uint64
                                KEY_DOWN, KEY_SPACE, KEY_1,
                                KEY_2,    KEY_3,     KEY_4};
     constexpr uint32_t num_keys = sizeof keys / sizeof keys[0];
-    reset_game(g);
-    reset_world(g);
+    start_program(g);
     uint64_t x = seed;
     for (int t = 0; t < ticks; t++) {
         x = x * 6364136223846793005ull + 1442695040888963407ull;

@@ -2,8 +2,10 @@
 // maps its key events onto these (the desktop from Allegro's key codes, the
 // browser from KeyboardEvent.code); any other number is a key the game ignores.
 //
-// The numbers are the ones the rules have always taken, so a recorded key
-// script and its state hashes stay the same to the bit on every platform.
+// The numbers are the ones the rules have always taken. The state hashes do
+// not depend on them (a key reaches the rules by these names), but the fuzz
+// corpus (whose inputs may name a key by its number) and the rule tests'
+// stray keys do: change one and those follow.
 #pragma once
 
 #include <cstdint>

@@ -10,11 +10,11 @@
 enum SoundCue : int32_t {
     SOUND_BLOCK = 1,   // the next note of the block melody
     SOUND_BOUNCE = 2,  // a paddle, corner wall or net bounce
-    SOUND_CLEAR = 3,   // a block cashed in after an escape
+    SOUND_CASH_IN = 3,   // a block cashed in after an escape
 };
 
-// More than one tick can ask for: four balls against four paddles, eight
-// lines and a block each.
+// More than one event can ask for: in one tick, four balls against four
+// paddles, eight lines and a block each.
 constexpr int MAX_CUES = 64;
 
 struct SoundOut {

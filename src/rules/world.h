@@ -132,7 +132,7 @@ enum BlockEdge { EDGE_TOP = 0, EDGE_BOTTOM = 1, EDGE_LEFT = 2, EDGE_RIGHT = 3 };
 struct Block {
     float x, y;            // top-left corner of its BLOCK_W x BLOCK_H cell
     int32_t alive;
-    int32_t points;        // 10 * kind; doubled while BOOST runs
+    int32_t points;        // 10 * kind; while BOOST runs, the score takes them twice
     int32_t kind;          // 0 empty, 1..7 colour and value class, 7 the hard block
     int32_t hits;          // hits left before it breaks
     Line edges[4];         // top, bottom, left, right

@@ -5,16 +5,15 @@
 
 void start_loop(Loop& loop)
 {
-    reset_game(loop.game);
-    reset_world(loop.game);
-    loop.sound = SoundPlayer{};
+    start_program(loop.game);
+    loop.speakers = SpeakersTold{};
     loop.frame_due = true;
 }
 
 void loop_event(Loop& loop, Event event)
 {
     handle_event(loop.game, event);
-    play_sounds(loop.sound, loop.game.sound);
+    play_sounds(loop.speakers, loop.game.sound);
     if (event.kind == EventKind::TICK) {
         loop.frame_due = true;
     }

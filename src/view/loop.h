@@ -16,7 +16,7 @@
 
 struct Loop {
     Game game;
-    SoundPlayer sound;
+    SpeakersTold speakers;  // what the speakers were told: the melody's step, the song on or off
     bool frame_due;  // a tick has run (or the loop has just started) since the last frame
 };
 

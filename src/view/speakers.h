@@ -7,7 +7,7 @@
 // handle: silence, or the loop started once it can be.
 #pragma once
 
-#include "view/sound_bank.h"
+#include "view/samples.h"
 
 // One sample, once, over whatever else plays.
 void speaker_play(SampleId sample);

@@ -25,6 +25,8 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 PUBLISH = os.path.join(HERE, "..", "..", "src", "browser", "publish.py")
 PAGE_DIR = os.path.join(HERE, "..", "..", "src", "browser", "page")
+# The game's sound files, as many as the source has.
+SOUNDS = len([n for n in os.listdir(os.path.join(HERE, "..", "..", "assets", "audio")) if n.endswith(".ogg")])
 PALETTE = [(0, 0, 0), (255, 255, 255), (64, 0, 0), (136, 0, 21), (255, 106, 111), (34, 177, 76), (255, 127, 39),
            (255, 242, 0), (85, 85, 85), (185, 122, 87), (112, 146, 190)]
 NO_WASM_CSP = ("default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; connect-src 'self'; "
@@ -87,7 +89,7 @@ def failures(site, work):
         ("no WebAssembly in this browser", None, "does not run WebAssembly", "message"),
         ("font missing", None, "its font digital.ttf could not be loaded", "message"),
         ("two sounds missing", None, "so the bounce and the song stay silent", "note"),
-        ("every sound missing", None, "15 of 15 sound files could not be loaded, so the block notes, "
+        ("every sound missing", None, f"{SOUNDS} of {SOUNDS} sound files could not be loaded, so the block notes, "
                                    "the bounce, the cash-in and the song stay silent", "note"),
     ]
     for case, csp, words, where in cases:

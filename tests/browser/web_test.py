@@ -135,8 +135,9 @@ def main(site, state_hashes, shots=None):
                   f"pixel {pixel(driver, 336, 261)}")
             check("the board is on black", pixel(driver, 250, 450) == BLACK, f"pixel {pixel(driver, 250, 450)}")
             decoded = wait_for(lambda: driver.execute_script(
-                "return sound.context !== null && sound.buffers.filter(Boolean).length === 15;"), 10)
-            check("Web Audio is made, with all fifteen sounds decoded", decoded,
+                "return sound.context !== null && sound.order.length > 0 &&"
+                "       sound.buffers.filter(Boolean).length === sound.order.length;"), 10)
+            check("Web Audio is made, with every sound decoded", decoded,
                   driver.execute_script("return `${sound.context && sound.context.state}, "
                                         "${sound.buffers.filter(Boolean).length} decoded`;"))
             song = ("sound.loopSample === sound.order.indexOf('audio/song01.ogg') && "

@@ -116,14 +116,14 @@ TEST_F(Sound, EveryFileIsOggVorbisNeitherSilentNorClipped)
 {
     struct Expect { double min_s, max_s; } note{0.08, 0.6}, bass{0.05, 0.5}, tick{0.01, 0.2}, song{4.0, 60.0};
     for (int id = 0; id < NUM_SAMPLES; id++) {
-        SCOPED_TRACE(SAMPLE_FILES[id]);
-        std::ifstream in(SAMPLE_FILES[id], std::ios::binary);
+        SCOPED_TRACE(SAMPLES[id].file);
+        std::ifstream in(SAMPLES[id].file, std::ios::binary);
         ASSERT_TRUE(in) << "missing";
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes.substr(0, 4), "OggS");
         EXPECT_NE(bytes.find("\x01vorbis"), std::string::npos);
 
-        ALLEGRO_SAMPLE* s = al_load_sample(SAMPLE_FILES[id]);
+        ALLEGRO_SAMPLE* s = al_load_sample(SAMPLES[id].file);
         ASSERT_NE(s, nullptr);
         const Pcm pcm = decode(s);
         al_destroy_sample(s);
@@ -154,8 +154,8 @@ TEST_F(Sound, MelodyNotesSoundAtTheirNamedPitch)
         {PLOPP_HI_FISS_01, 1479.98}, {PLOPP_HI_FISS_02, 1479.98}, {PLOPP_HI_FISS_03, 1479.98},
     };
     for (const Note& n : notes) {
-        SCOPED_TRACE(SAMPLE_FILES[n.id]);
-        ALLEGRO_SAMPLE* s = al_load_sample(SAMPLE_FILES[n.id]);
+        SCOPED_TRACE(SAMPLES[n.id].file);
+        ALLEGRO_SAMPLE* s = al_load_sample(SAMPLES[n.id].file);
         ASSERT_NE(s, nullptr);
         const double hz = pitch(decode(s));
         al_destroy_sample(s);
@@ -166,7 +166,7 @@ TEST_F(Sound, MelodyNotesSoundAtTheirNamedPitch)
 
 TEST_F(Sound, SongLoopsWithoutAClickAtTheSeam)
 {
-    ALLEGRO_SAMPLE* s = al_load_sample(SAMPLE_FILES[SONG01]);
+    ALLEGRO_SAMPLE* s = al_load_sample(SAMPLES[SONG01].file);
     ASSERT_NE(s, nullptr);
     const Pcm pcm = decode(s);
     al_destroy_sample(s);
@@ -184,7 +184,7 @@ TEST_F(Sound, SongLoopsWithoutAClickAtTheSeam)
 TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
 {
     load_sound_bank();
-    SoundPlayer player;
+    SpeakersTold player;
     SoundOut out{};
     for (int hit = 0; hit < 17; hit++) {
         add_cue(out, SOUND_BLOCK);
@@ -199,7 +199,7 @@ TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
     EXPECT_EQ(player.melody_step, 1);  // numbers that are no cue play nothing
     out = SoundOut{};
     add_cue(out, SOUND_BOUNCE);
-    add_cue(out, SOUND_CLEAR);
+    add_cue(out, SOUND_CASH_IN);
     play_sounds(player, out);
 
     EXPECT_FALSE(speaker_looping());
@@ -232,13 +232,14 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
     ASSERT_EQ(chdir(here), 0);
     rmdir(empty);
     // One line that names the first three files and counts the rest.
-    EXPECT_EQ(said, "glimmora: 15 of 15 sound files could not be loaded (audio/plopp_hi_ciss_01.ogg, "
-                    "audio/plopp_hi_ciss_02.ogg, audio/plopp_hi_ciss_03.ogg and 12 more); their cues "
-                    "stay silent\n");
+    const std::string all = std::to_string(NUM_SAMPLES);
+    EXPECT_EQ(said, "glimmora: " + all + " of " + all + " sound files could not be loaded ("
+                    + SAMPLES[0].file + ", " + SAMPLES[1].file + ", " + SAMPLES[2].file + " and "
+                    + std::to_string(NUM_SAMPLES - 3) + " more); their cues stay silent\n");
 
-    SoundPlayer player;
+    SpeakersTold player;
     SoundOut out{};
-    for (SoundCue cue : {SOUND_BLOCK, SOUND_BOUNCE, SOUND_CLEAR}) {
+    for (SoundCue cue : {SOUND_BLOCK, SOUND_BOUNCE, SOUND_CASH_IN}) {
         add_cue(out, cue);
     }
     out.song_on = 1;

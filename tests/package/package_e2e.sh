@@ -15,8 +15,9 @@ id=io.github.glimmora.glimmora
 check "the launcher is in /usr/games" test -x "$root/usr/games/glimmora"
 check "the program is under /usr/lib/games and stripped" \
   sh -c "file '$root/usr/lib/games/glimmora/glimmora' | grep -q 'stripped' && ! file '$root/usr/lib/games/glimmora/glimmora' | grep -q 'not stripped'"
-check "the font and fifteen sounds are in /usr/share/games/glimmora" \
-  test -s "$root/usr/share/games/glimmora/digital.ttf" -a "$(ls "$root/usr/share/games/glimmora/audio" | grep -c '\.ogg$')" -eq 15
+sounds=$(ls "$(dirname "$0")/../../assets/audio" | grep -c '\.ogg$')
+check "the font and the $sounds sounds are in /usr/share/games/glimmora" \
+  test -s "$root/usr/share/games/glimmora/digital.ttf" -a "$(ls "$root/usr/share/games/glimmora/audio" | grep -c '\.ogg$')" -eq "$sounds"
 for size in 16 32 48 64 128 256; do
   check "the ${size} px icon is ${size} px" \
     test "$(identify -format %wx%h "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")" = "${size}x${size}"

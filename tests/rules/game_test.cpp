@@ -30,8 +30,7 @@ protected:
 
     void SetUp() override
     {
-        reset_game(g);
-        reset_world(g);
+        start_program(g);
     }
 
     // One event as every loop hands it over, and what it left to be heard.
@@ -162,8 +161,7 @@ TEST_F(GameTest, SpaceAndEscapeActOnlyInTheirStates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        reset_game(g);
-        reset_world(g);
+        start_program(g);
         g.state = c.state;
         press(KEY_SPACE);
         EXPECT_EQ(g.state, c.after_space);
@@ -234,13 +232,13 @@ TEST_F(GameTest, CashInTakesOneSlotPerTickFromTheLast)
     ticks(1);
     EXPECT_EQ(g.player.score, 107);
     EXPECT_EQ(g.blocks[179].alive, 0);
-    EXPECT_EQ(heard_count(SOUND_CLEAR), 1);
+    EXPECT_EQ(heard_count(SOUND_CASH_IN), 1);
     ticks(178);
     EXPECT_EQ(g.state, ESCAPED);
     EXPECT_EQ(g.player.score, 107);
     ticks(1);  // the 180th tick cashes in block 0 and serves level 2
     EXPECT_EQ(g.player.score, 110);
-    EXPECT_EQ(heard_count(SOUND_CLEAR), 2);
+    EXPECT_EQ(heard_count(SOUND_CASH_IN), 2);
     EXPECT_EQ(g.state, READY);
     EXPECT_EQ(g.player.level, 2);
     EXPECT_EQ(g.player.boost_timer, 0);
@@ -256,7 +254,7 @@ TEST_F(GameTest, CashInTakesOneSlotPerTickFromTheLast)
     EXPECT_EQ(g.state, ESCAPED);
     ticks(1);
     EXPECT_EQ(g.state, READY);
-    EXPECT_EQ(heard_count(SOUND_CLEAR), 0);
+    EXPECT_EQ(heard_count(SOUND_CASH_IN), 0);
 }
 
 TEST_F(GameTest, EscapeInTheSameTickAsALostBallWins)
@@ -273,7 +271,7 @@ TEST_F(GameTest, EscapeInTheSameTickAsALostBallWins)
     ticks(1);
     EXPECT_EQ(g.state, ESCAPED);
     EXPECT_EQ(g.balls[1].active, 0);
-    EXPECT_EQ(g.clear_index, NUM_BLOCKS);
+    EXPECT_EQ(g.cash_in_index, NUM_BLOCKS);
 }
 
 TEST_F(GameTest, EveryTenLevelsTheServeSpeedsUpToFour)
@@ -427,8 +425,7 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
 {
     for (GameState s : {MENU, READY, BALL_LOST, ESCAPED, GAME_OVER}) {
         SCOPED_TRACE(s);
-        reset_game(g);
-        reset_world(g);
+        start_program(g);
         g.state = s;
         for (int key : {int(KEY_1), int(KEY_2), int(KEY_3), int(KEY_4), OTHER_PAD_1, OTHER_PAD_4}) {
             press(key);
@@ -438,8 +435,7 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
         EXPECT_EQ(g.balls[1].active, 0);
     }
     // The keypad digits are not the skill keys, in play either.
-    reset_game(g);
-    reset_world(g);
+    start_program(g);
     start_play();
     press(OTHER_PAD_1);
     press(OTHER_PAD_3);
@@ -551,8 +547,7 @@ TEST_F(GameTest, UnknownKeysChangeNothingInAnyState)
 {
     for (GameState s : {MENU, READY, PLAYING, BALL_LOST, ESCAPED, GAME_OVER}) {
         SCOPED_TRACE(s);
-        reset_game(g);
-        reset_world(g);
+        start_program(g);
         g.state = s;
         update_rates(g);
         const Game before = g;
@@ -614,8 +609,7 @@ TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
 TEST_F(GameTest, StateHashSeesEveryBitOfTheRecord)
 {
     Game other;
-    reset_game(other);
-    reset_world(other);
+    start_program(other);
     EXPECT_EQ(hash_game(g), hash_game(other));
     other.balls[3].dir_len = std::nextafter(other.balls[3].dir_len, 1.0f);  // one ulp
     EXPECT_NE(hash_game(g), hash_game(other));

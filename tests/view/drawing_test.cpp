@@ -56,8 +56,7 @@ protected:
 
     void SetUp() override
     {
-        reset_game(g);
-        reset_world(g);
+        start_program(g);
     }
 
     // One frame of the current state over its own background.

@@ -18,7 +18,7 @@ TEST(SoundBank, MelodyStepsThroughFourNotesInFourVariantGroups)
         const int step = hit % MELODY_STEPS;
         EXPECT_EQ(counter, step);
         const SampleId note = next_melody_note(counter);
-        EXPECT_EQ(std::string(SAMPLE_FILES[note]),
+        EXPECT_EQ(std::string(SAMPLES[note].file),
                   "audio/plopp_hi_" + notes[step % 4] + "_" + variants[step / 4] + ".ogg");
     }
 }
@@ -28,18 +28,18 @@ TEST(SoundBank, EveryFileIsItsOwnOggUnderAudioAndTheSongComesLast)
     std::set<std::string> seen;
     for (int i = 0; i < NUM_SAMPLES; i++) {
         SCOPED_TRACE(i);
-        const std::string file = SAMPLE_FILES[i];
+        const std::string file = SAMPLES[i].file;
         EXPECT_EQ(file.rfind("audio/", 0), 0u);
         EXPECT_EQ(file.substr(file.size() - 4), ".ogg");
         EXPECT_TRUE(seen.insert(file).second) << file << " twice";
     }
     // The twelve melody notes come first; the song is loaded, and destroyed, last.
     for (int i = 0; i < NUM_SAMPLES; i++) {
-        const bool plop = std::string(SAMPLE_FILES[i]).find("plopp_hi_") != std::string::npos;
-        EXPECT_EQ(plop, i < 12) << SAMPLE_FILES[i];
+        const bool plop = std::string(SAMPLES[i].file).find("plopp_hi_") != std::string::npos;
+        EXPECT_EQ(plop, i < 12) << SAMPLES[i].file;
     }
-    EXPECT_STREQ(SAMPLE_FILES[SONG01], "audio/song01.ogg");
+    EXPECT_STREQ(SAMPLES[SONG01].file, "audio/song01.ogg");
     EXPECT_EQ(SONG01, NUM_SAMPLES - 1);
-    EXPECT_STREQ(SAMPLE_FILES[SHORT_BASS], "audio/short_bass.ogg");
-    EXPECT_STREQ(SAMPLE_FILES[TOPP], "audio/topp.ogg");
+    EXPECT_STREQ(SAMPLES[SHORT_BASS].file, "audio/short_bass.ogg");
+    EXPECT_STREQ(SAMPLES[TOPP].file, "audio/topp.ogg");
 }

@@ -24,8 +24,7 @@ int hits_left(const Game& g)
 int main()
 {
     static Game g;
-    reset_game(g);
-    reset_world(g);
+    start_program(g);
     // Events as the game's loop hands them over: SPACE, the READY tick, SPACE.
     handle_event(g, {EventKind::KEY_DOWN, KEY_SPACE});
     handle_event(g, {EventKind::TICK, 0});
