@@ -24,8 +24,8 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
 	cmake --preset sanitized -B $(BUILD)-sanitize $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-sanitize -j $(JOBS) --target rules_tests view_tests glimmora
-	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L rules
+	cmake --build $(BUILD)-sanitize -j $(JOBS) --target rules_tests view_tests drawing_tests glimmora
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L 'rules|view'
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L drawing
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -L sanitized_game
 

@@ -30,13 +30,10 @@
 namespace {
 
 Loop loop;
-// The desktop clears the picture after showing it, to the colour of the state
-// it is in then; the canvas is cleared to that colour before the next frame.
-Colour background = BLACK;
-bool drawn_before = false;
 // What the canvas shows now: the game it was drawn from and the colour under it.
 // A frame that would draw the same picture again is left out, which keeps an
 // idle title screen from costing the browser a repaint sixty times a second.
+bool drawn_before = false;
 uint64_t drawn_hash = 0;
 Colour drawn_background = BLACK;
 
@@ -104,23 +101,15 @@ EMSCRIPTEN_KEEPALIVE void web_frame()
     if (!take_frame(loop)) {
         return;
     }
-    const Game& game = loop.game;
-    const uint64_t hash = hash_game(game);
-    if (drawn_before && hash == drawn_hash && background == drawn_background) {
+    const uint64_t hash = hash_game(loop.game);
+    if (drawn_before && hash == drawn_hash && loop.background == drawn_background) {
+        frame_shown(loop);
         return;
     }
-    if (!drawn_before) {
-        // The desktop's very first frame lands on an unpainted back buffer;
-        // the page starts on the colour the game's state is shown on, so the
-        // first picture is the whole title and need not be drawn again.
-        background = clear_colour(loop);
-    }
-    paint_clear(background);
-    draw_frame(game);
     drawn_hash = hash;
-    drawn_background = background;
-    background = clear_colour(loop);
+    drawn_background = loop.background;
     drawn_before = true;
+    draw_loop_frame(loop);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_redraw()
@@ -135,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE void web_redraw()
 
 EMSCRIPTEN_KEEPALIVE int web_done()
 {
-    return loop.game.done;
+    return loop_done(loop);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_sample_count()

@@ -13,9 +13,7 @@
 // It does not implement: a mouse (the pointer is hidden over the window),
 // saving anything, or any command-line option.
 //
-// A frame is drawn only when one is due and no event is waiting; the back
-// buffer is cleared after the flip, to the colour of the state the game is in
-// then.
+// A frame is drawn only when one is due and no event is waiting.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +27,6 @@
 #include "desktop/system.h"
 #include "desktop/window_icon.h"
 #include "rules/game.h"
-#include "view/frame.h"
 #include "view/loop.h"
 
 namespace {
@@ -71,7 +68,7 @@ bool game_event(const ALLEGRO_EVENT& event, Event& out)
 void run_loop(Loop& loop, ALLEGRO_EVENT_QUEUE* queue)
 {
     ALLEGRO_EVENT event;
-    while (!loop.game.done) {
+    while (!loop_done(loop)) {
         al_wait_for_event(queue, &event);
         Event game;
         if (game_event(event, game)) {
@@ -79,9 +76,8 @@ void run_loop(Loop& loop, ALLEGRO_EVENT_QUEUE* queue)
         }
         // A frame only once the queue is empty: ticks that pile up are run first.
         if (al_is_event_queue_empty(queue) && take_frame(loop)) {
-            draw_frame(loop.game);
+            draw_loop_frame(loop);
             al_flip_display();
-            paint_clear(clear_colour(loop));
         }
     }
 }

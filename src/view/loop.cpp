@@ -8,6 +8,7 @@ void start_loop(Loop& loop)
     start_program(loop.game);
     loop.speakers = SpeakersTold{};
     loop.frame_due = true;
+    loop.background = background_colour(loop.game.state);
 }
 
 void loop_event(Loop& loop, Event event)
@@ -26,7 +27,19 @@ bool take_frame(Loop& loop)
     return due;
 }
 
-Colour clear_colour(const Loop& loop)
+void draw_loop_frame(Loop& loop)
 {
-    return background_colour(loop.game.state);
+    paint_clear(loop.background);
+    draw_frame(loop.game);
+    frame_shown(loop);
+}
+
+void frame_shown(Loop& loop)
+{
+    loop.background = background_colour(loop.game.state);
+}
+
+bool loop_done(const Loop& loop)
+{
+    return loop.game.done != 0;
 }

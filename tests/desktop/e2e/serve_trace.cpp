@@ -1,46 +1,59 @@
-// serve_trace — plays level 1 from a fresh game with no keys held, on the real
-// rules, and prints what the end-to-end sound test listens for: the tick of
-// the first block hit and of the first lost ball, counted from the SPACE that
-// starts play.
+// serve_trace — plays level 1 from a fresh program with no keys held, through
+// the game's loop on the headless platform, and prints what the end-to-end
+// sound test listens for, in ticks counted from the SPACE that starts play:
+// the first block note heard, the ball lost, and the song stopped.
 #include <cstdio>
+#include <vector>
 
-#include "rules/game.h"
+#include "headless/headless.h"
 #include "rules/keys.h"
 
 namespace {
 
-// Hits the standing blocks can still take: every block hit takes one.
-int hits_left(const Game& g)
+struct Trace {
+    long play_from = -1;  // the tick of the SPACE that starts play
+    long first_block_hit = -1;
+    long ball_lost = -1;
+    long song_stopped = -1;
+};
+
+void look(const HeadlessFrame& frame, void* user)
 {
-    int hits = 0;
-    for (const Block& b : g.blocks) {
-        hits += b.alive ? b.hits : 0;
+    auto& trace = *static_cast<Trace*>(user);
+    const long t = frame.tick - trace.play_from;
+    for (const SpeakerCall& s : recording().speakers) {
+        if (trace.first_block_hit < 0 && s.kind == SpeakerCall::PLAY && s.sample <= PLOPP_HI_F_03) {
+            trace.first_block_hit = t;
+        }
+        if (trace.song_stopped < 0 && s.kind == SpeakerCall::STOP_LOOP) {
+            trace.song_stopped = t;
+        }
     }
-    return hits;
+    if (trace.ball_lost < 0 && frame.state == BALL_LOST) {
+        trace.ball_lost = t;
+    }
 }
 
 }  // namespace
 
 int main()
 {
-    static Game g;
-    start_program(g);
+    static Loop loop;
+    start_loop(loop);
+    long ticks = 0;
+    Trace trace;
     // Events as the game's loop hands them over: SPACE, the READY tick, SPACE.
-    handle_event(g, {EventKind::KEY_DOWN, KEY_SPACE});
-    handle_event(g, {EventKind::TICK, 0});
-    handle_event(g, {EventKind::KEY_DOWN, KEY_SPACE});
-    const int untouched = hits_left(g);
-    int first_hit = -1;
-    for (int t = 1; t <= 60 * 60; t++) {
-        handle_event(g, {EventKind::TICK, 0});
-        if (first_hit < 0 && hits_left(g) < untouched) {
-            first_hit = t;
-        }
-        if (g.state == BALL_LOST) {
-            printf("first_block_hit %d\nball_lost %d\n", first_hit, t);
-            return 0;
-        }
+    run_events(loop, {{EventKind::KEY_DOWN, KEY_SPACE}, {EventKind::TICK, 0}, {EventKind::KEY_DOWN, KEY_SPACE}},
+               &ticks, nullptr, nullptr);
+    trace.play_from = ticks;
+    for (int t = 1; t <= 60 * 60 && trace.song_stopped < 0; t++) {
+        run_events(loop, {{EventKind::TICK, 0}}, &ticks, look, &trace);
     }
-    fprintf(stderr, "serve_trace: the ball was not lost within a minute\n");
-    return 1;
+    if (trace.song_stopped < 0) {
+        fprintf(stderr, "serve_trace: the ball was not lost within a minute\n");
+        return 1;
+    }
+    printf("first_block_hit %ld\nball_lost %ld\nsong_stopped %ld\n", trace.first_block_hit, trace.ball_lost,
+           trace.song_stopped);
+    return 0;
 }

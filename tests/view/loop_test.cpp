@@ -1,0 +1,141 @@
+// The loop as every platform runs it, on the headless platform: which frames
+// are drawn, on what, with what in them, and what the speakers are told.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "headless/headless.h"
+#include "rules/keys.h"
+
+namespace {
+
+struct Seen {
+    std::vector<HeadlessFrame> frames;
+    std::vector<Recording> recordings;  // frame by frame
+};
+
+void keep(const HeadlessFrame& frame, void* user)
+{
+    auto& seen = *static_cast<Seen*>(user);
+    seen.frames.push_back(frame);
+    seen.recordings.push_back(recording());
+}
+
+std::vector<Event> ticks(int n)
+{
+    return std::vector<Event>(n, Event{EventKind::TICK, 0});
+}
+
+std::vector<Event> operator+(std::vector<Event> a, const std::vector<Event>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<Event> SPACE = {{EventKind::KEY_DOWN, KEY_SPACE}, {EventKind::KEY_UP, KEY_SPACE}};
+
+class Loops : public testing::Test {
+protected:
+    Loop loop;
+    Seen seen;
+    long tick_count = 0;
+
+    void SetUp() override
+    {
+        clear_recording();
+        start_loop(loop);
+    }
+
+    void run(const std::vector<Event>& events) { run_events(loop, events, &tick_count, keep, &seen); }
+};
+
+}  // namespace
+
+TEST_F(Loops, EachFrameIsDrawnOnTheColourTheLastShownFrameLeft)
+{
+    run(ticks(2) + SPACE + ticks(3));
+    ASSERT_EQ(seen.frames.size(), 6u);  // the start's, and one a tick
+    struct Expect { long tick; GameState state; Colour background; } expected[] = {
+        {0, MENU, MENU_BLUE},  // the very first frame, on its own state's colour
+        {1, MENU, MENU_BLUE},
+        {2, MENU, MENU_BLUE},
+        {3, READY, MENU_BLUE},  // the first board is drawn on the title's blue
+        {4, READY, BLACK},
+        {5, READY, BLACK},
+    };
+    for (size_t i = 0; i < seen.frames.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen.frames[i].tick, expected[i].tick);
+        EXPECT_EQ(seen.frames[i].state, expected[i].state);
+        EXPECT_EQ(seen.frames[i].background, expected[i].background);
+        const PaintCall& first = seen.recordings[i].paints.front();
+        EXPECT_EQ(first.kind, PaintCall::CLEAR);
+        EXPECT_EQ(first.colour, expected[i].background);
+    }
+}
+
+TEST_F(Loops, ABoardDrawsItsRimLinesAndItsBlocksLast)
+{
+    run(SPACE + ticks(1));
+    const std::vector<PaintCall>& paints = seen.recordings.back().paints;
+    std::vector<float> rim;
+    for (const PaintCall& p : paints) {
+        if (p.kind == PaintCall::LINE && p.colour == WHITE && p.x1 == 0 && p.x2 == SCREEN_W) {
+            rim.push_back(p.y1);
+        }
+    }
+    EXPECT_EQ(rim, (std::vector<float>{1, TOP_BAND_BOTTOM, BOTTOM_BAND_TOP, SCREEN_H}));
+    // The escape box comes before the blocks: a block on the centre cells hides it.
+    const auto box = std::find_if(paints.begin(), paints.end(), [](const PaintCall& p) {
+        return p.kind == PaintCall::RECTANGLE && p.colour == WHITE && p.x1 == ESCAPE_LEFT;
+    });
+    ASSERT_NE(box, paints.end());
+    const auto first_block = std::find_if(paints.begin(), paints.end(), [](const PaintCall& p) {
+        return p.kind == PaintCall::FILLED_RECTANGLE && p.x1 == GRID_LEFT && p.y1 == GRID_TOP;
+    });
+    EXPECT_LT(box - paints.begin(), first_block - paints.begin());
+    EXPECT_EQ(paints.back().kind, PaintCall::RECTANGLE);  // the last block's outline
+    EXPECT_EQ(paints.back().colour, BLACK);
+}
+
+TEST_F(Loops, TheSpeakersHearTheSongFromTheReadyTickUntilTheBallIsLost)
+{
+    // SPACE serves, the READY tick asks for the song; SPACE plays, and the
+    // serve is left alone until the ball is lost.
+    run(SPACE + ticks(1) + SPACE + ticks(60 * 20));
+    std::vector<std::pair<long, SpeakerCall>> heard;
+    for (size_t i = 0; i < seen.frames.size(); i++) {
+        for (const SpeakerCall& s : seen.recordings[i].speakers) {
+            heard.push_back({seen.frames[i].tick, s});
+        }
+    }
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front().first, 1);
+    EXPECT_EQ(heard.front().second.kind, SpeakerCall::LOOP);
+    EXPECT_EQ(heard.front().second.sample, SONG01);
+    const auto stop = std::find_if(heard.begin(), heard.end(),
+                                   [](const auto& h) { return h.second.kind == SpeakerCall::STOP_LOOP; });
+    ASSERT_NE(stop, heard.end()) << "the song stops once the ball is lost";
+    const long lost = std::find_if(seen.frames.begin(), seen.frames.end(),
+                                   [](const HeadlessFrame& f) { return f.state == BALL_LOST; })->tick;
+    EXPECT_EQ(stop->first, lost + 1);  // the pause's first tick stops it
+    int notes = 0, loops = 0;
+    for (const auto& [tick, s] : heard) {
+        notes += s.kind == SpeakerCall::PLAY && s.sample <= PLOPP_HI_F_03;
+        loops += s.kind == SpeakerCall::LOOP;
+    }
+    EXPECT_GT(notes, 0) << "the serve hits a block on its way";
+    EXPECT_EQ(loops, 2) << "once for the first board, once for the board served after the pause";
+}
+
+TEST_F(Loops, EscapeEndsTheLoopAndNothingRunsAfter)
+{
+    run(ticks(1) + std::vector<Event>{{EventKind::KEY_DOWN, KEY_ESCAPE}} + ticks(5));
+    EXPECT_TRUE(loop_done(loop));
+    EXPECT_EQ(tick_count, 1);
+    Loop closed;
+    start_loop(closed);
+    loop_event(closed, {EventKind::CLOSE, 0});
+    EXPECT_TRUE(loop_done(closed));
+}
