@@ -20,6 +20,8 @@
 #include "rules/keys.h"
 #include "rules/levels.h"
 
+using namespace glimmora;
+
 namespace {
 
 constexpr long MAX_TICKS = 20000;  // per input: about five and a half minutes of play

@@ -5,6 +5,8 @@
 
 #include "view/paint.h"
 
+using namespace glimmora;
+
 // clang-format off
 EM_JS(void, js_clear, (int rgb), { Module.painter.clear(rgb); });
 EM_JS(void, js_fill_rect, (float x1, float y1, float x2, float y2, int rgb),
@@ -29,32 +31,32 @@ int rgb(Colour colour)
 
 }  // namespace
 
-void paint_clear(Colour colour)
+void glimmora::paint_clear(Colour colour)
 {
     js_clear(rgb(colour));
 }
 
-void paint_filled_rectangle(float x1, float y1, float x2, float y2, Colour colour)
+void glimmora::paint_filled_rectangle(float x1, float y1, float x2, float y2, Colour colour)
 {
     js_fill_rect(x1, y1, x2, y2, rgb(colour));
 }
 
-void paint_rectangle(float x1, float y1, float x2, float y2, Colour colour, float thickness)
+void glimmora::paint_rectangle(float x1, float y1, float x2, float y2, Colour colour, float thickness)
 {
     js_stroke_rect(x1, y1, x2, y2, rgb(colour), thickness);
 }
 
-void paint_line(float x1, float y1, float x2, float y2, Colour colour, float thickness)
+void glimmora::paint_line(float x1, float y1, float x2, float y2, Colour colour, float thickness)
 {
     js_line(x1, y1, x2, y2, rgb(colour), thickness);
 }
 
-void paint_filled_circle(float cx, float cy, float radius, Colour colour)
+void glimmora::paint_filled_circle(float cx, float cy, float radius, Colour colour)
 {
     js_circle(cx, cy, radius, rgb(colour));
 }
 
-void paint_text(TextSize size, Colour colour, float x, float y, TextAlign align, const char* text)
+void glimmora::paint_text(TextSize size, Colour colour, float x, float y, TextAlign align, const char* text)
 {
     js_text(size, rgb(colour), x, y, align == ALIGN_CENTRE, text);
 }

@@ -4,23 +4,25 @@
 
 #include "view/speakers.h"
 
+using namespace glimmora;
+
 // clang-format off
 EM_JS(void, js_play, (int sample), { Module.sound.play(sample); });
 EM_JS(void, js_loop, (int sample), { Module.sound.loop(sample); });
 EM_JS(void, js_stop_loop, (), { Module.sound.stopLoop(); });
 // clang-format on
 
-void speaker_play(SampleId sample)
+void glimmora::speaker_play(SampleId sample)
 {
     js_play(sample);
 }
 
-void speaker_loop(SampleId sample)
+void glimmora::speaker_loop(SampleId sample)
 {
     js_loop(sample);
 }
 
-void speaker_stop_loop()
+void glimmora::speaker_stop_loop()
 {
     js_stop_loop();
 }

@@ -27,6 +27,8 @@
 #include "view/loop.h"
 #include "view/sound_bank.h"
 
+using namespace glimmora;
+
 namespace {
 
 Loop loop;

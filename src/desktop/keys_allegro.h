@@ -8,27 +8,27 @@
 
 // The game's numbers were Allegro's from the start; recorded key scripts and
 // state hashes rely on that staying so.
-static_assert(int(KEY_1) == ALLEGRO_KEY_1 && int(KEY_2) == ALLEGRO_KEY_2 && int(KEY_3) == ALLEGRO_KEY_3 &&
-                  int(KEY_4) == ALLEGRO_KEY_4 && int(KEY_ESCAPE) == ALLEGRO_KEY_ESCAPE &&
-                  int(KEY_SPACE) == ALLEGRO_KEY_SPACE && int(KEY_LEFT) == ALLEGRO_KEY_LEFT &&
-                  int(KEY_RIGHT) == ALLEGRO_KEY_RIGHT && int(KEY_UP) == ALLEGRO_KEY_UP &&
-                  int(KEY_DOWN) == ALLEGRO_KEY_DOWN,
+static_assert(int(glimmora::KEY_1) == ALLEGRO_KEY_1 && int(glimmora::KEY_2) == ALLEGRO_KEY_2 && int(glimmora::KEY_3) == ALLEGRO_KEY_3 &&
+                  int(glimmora::KEY_4) == ALLEGRO_KEY_4 && int(glimmora::KEY_ESCAPE) == ALLEGRO_KEY_ESCAPE &&
+                  int(glimmora::KEY_SPACE) == ALLEGRO_KEY_SPACE && int(glimmora::KEY_LEFT) == ALLEGRO_KEY_LEFT &&
+                  int(glimmora::KEY_RIGHT) == ALLEGRO_KEY_RIGHT && int(glimmora::KEY_UP) == ALLEGRO_KEY_UP &&
+                  int(glimmora::KEY_DOWN) == ALLEGRO_KEY_DOWN,
               "the game's key numbers are Allegro's");
 
-// The game's key for an Allegro key code; KEY_NONE for a key the game ignores.
-inline Key game_key(int keycode)
+// The game's key for an Allegro key code; glimmora::KEY_NONE for a key the game ignores.
+inline glimmora::Key game_key(int keycode)
 {
     switch (keycode) {
-    case ALLEGRO_KEY_1: return KEY_1;
-    case ALLEGRO_KEY_2: return KEY_2;
-    case ALLEGRO_KEY_3: return KEY_3;
-    case ALLEGRO_KEY_4: return KEY_4;
-    case ALLEGRO_KEY_ESCAPE: return KEY_ESCAPE;
-    case ALLEGRO_KEY_SPACE: return KEY_SPACE;
-    case ALLEGRO_KEY_LEFT: return KEY_LEFT;
-    case ALLEGRO_KEY_RIGHT: return KEY_RIGHT;
-    case ALLEGRO_KEY_UP: return KEY_UP;
-    case ALLEGRO_KEY_DOWN: return KEY_DOWN;
-    default: return KEY_NONE;
+    case ALLEGRO_KEY_1: return glimmora::KEY_1;
+    case ALLEGRO_KEY_2: return glimmora::KEY_2;
+    case ALLEGRO_KEY_3: return glimmora::KEY_3;
+    case ALLEGRO_KEY_4: return glimmora::KEY_4;
+    case ALLEGRO_KEY_ESCAPE: return glimmora::KEY_ESCAPE;
+    case ALLEGRO_KEY_SPACE: return glimmora::KEY_SPACE;
+    case ALLEGRO_KEY_LEFT: return glimmora::KEY_LEFT;
+    case ALLEGRO_KEY_RIGHT: return glimmora::KEY_RIGHT;
+    case ALLEGRO_KEY_UP: return glimmora::KEY_UP;
+    case ALLEGRO_KEY_DOWN: return glimmora::KEY_DOWN;
+    default: return glimmora::KEY_NONE;
     }
 }

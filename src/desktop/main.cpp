@@ -29,6 +29,8 @@
 #include "rules/game.h"
 #include "view/loop.h"
 
+using namespace glimmora;
+
 namespace {
 
 int fail(const char* what)

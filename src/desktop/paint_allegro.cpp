@@ -8,6 +8,8 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
+using namespace glimmora;
+
 namespace {
 
 // Loaded once by load_allegro_fonts.
@@ -60,32 +62,32 @@ ALLEGRO_FONT* font_of(TextSize size)
     return FONT36;
 }
 
-void paint_clear(Colour colour)
+void glimmora::paint_clear(Colour colour)
 {
     al_clear_to_color(COLOURS[colour]);
 }
 
-void paint_filled_rectangle(float x1, float y1, float x2, float y2, Colour colour)
+void glimmora::paint_filled_rectangle(float x1, float y1, float x2, float y2, Colour colour)
 {
     al_draw_filled_rectangle(x1, y1, x2, y2, COLOURS[colour]);
 }
 
-void paint_rectangle(float x1, float y1, float x2, float y2, Colour colour, float thickness)
+void glimmora::paint_rectangle(float x1, float y1, float x2, float y2, Colour colour, float thickness)
 {
     al_draw_rectangle(x1, y1, x2, y2, COLOURS[colour], thickness);
 }
 
-void paint_line(float x1, float y1, float x2, float y2, Colour colour, float thickness)
+void glimmora::paint_line(float x1, float y1, float x2, float y2, Colour colour, float thickness)
 {
     al_draw_line(x1, y1, x2, y2, COLOURS[colour], thickness);
 }
 
-void paint_filled_circle(float cx, float cy, float radius, Colour colour)
+void glimmora::paint_filled_circle(float cx, float cy, float radius, Colour colour)
 {
     al_draw_filled_circle(cx, cy, radius, COLOURS[colour]);
 }
 
-void paint_text(TextSize size, Colour colour, float x, float y, TextAlign align, const char* text)
+void glimmora::paint_text(TextSize size, Colour colour, float x, float y, TextAlign align, const char* text)
 {
     al_draw_text(font_of(size), COLOURS[colour], x, y,
                  align == ALIGN_CENTRE ? ALLEGRO_ALIGN_CENTRE : ALLEGRO_ALIGN_LEFT, text);

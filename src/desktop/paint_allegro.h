@@ -16,4 +16,4 @@ int start_allegro_addons();   // primitives, font, TTF and image add-ons; 1 when
 void map_allegro_colours(); // the palette as Allegro colours, once
 int load_allegro_fonts();   // loads the three sizes from FONT_FILE; 1 when all loaded
 void destroy_fonts();      // for programs that load the fonts more than once (tests)
-ALLEGRO_FONT* font_of(TextSize size);  // the loaded font of one size
+ALLEGRO_FONT* font_of(glimmora::TextSize size);  // the loaded font of one size

@@ -26,6 +26,8 @@
 #include "view/sound_bank.h"
 #include "view/speakers.h"
 
+using namespace glimmora;
+
 namespace {
 
 constexpr int RESERVED_SLOTS = 10;  // shared by the one-shot cues
@@ -291,7 +293,7 @@ void load_sound_bank()
     }
 }
 
-void speaker_play(SampleId sample)
+void glimmora::speaker_play(SampleId sample)
 {
     std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
     if (hold && device_ready && bank[sample]) {
@@ -299,13 +301,13 @@ void speaker_play(SampleId sample)
     }
 }
 
-void speaker_loop(SampleId sample)
+void glimmora::speaker_loop(SampleId sample)
 {
     looping = sample;
     ask_loop();
 }
 
-void speaker_stop_loop()
+void glimmora::speaker_stop_loop()
 {
     looping = -1;
     ask_loop();

@@ -20,6 +20,8 @@
 #include "view/paint.h"
 #include "view/samples.h"
 
+namespace glimmora {
+
 struct PaintCall {
     enum Kind { CLEAR, FILLED_RECTANGLE, RECTANGLE, LINE, FILLED_CIRCLE, TEXT } kind;
     Colour colour;
@@ -60,3 +62,5 @@ struct HeadlessFrame {
 // when the loop is done.
 void run_events(Loop& loop, const std::vector<Event>& events, long* ticks,
                 void (*each_frame)(const HeadlessFrame&, void*), void* user);
+
+}  // namespace glimmora

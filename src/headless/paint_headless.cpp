@@ -1,6 +1,8 @@
 // paint_headless.cpp — headless: the paint primitives of view/paint.h, recorded.
 #include "headless/headless.h"
 
+namespace glimmora {
+
 namespace {
 
 Recording calls;
@@ -57,3 +59,5 @@ void paint_text(TextSize size, Colour colour, float x, float y, TextAlign align,
 {
     paint({PaintCall::TEXT, colour, x, y, 0, 0, 0, size, align, text});
 }
+
+}  // namespace glimmora

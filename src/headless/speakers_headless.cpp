@@ -3,6 +3,8 @@
 #include "headless/headless.h"
 #include "view/speakers.h"
 
+namespace glimmora {
+
 void speaker_play(SampleId sample)
 {
     record_speaker({SpeakerCall::PLAY, sample});
@@ -50,3 +52,5 @@ void run_events(Loop& loop, const std::vector<Event>& events, long* ticks,
         frame_if_due(loop, *ticks, each_frame, user);
     }
 }
+
+}  // namespace glimmora

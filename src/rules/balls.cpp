@@ -3,6 +3,8 @@
 
 #include "rules/geometry.h"
 
+namespace glimmora {
+
 void serve_balls(Ball* balls, int count, float speed)
 {
     for (int i = 0; i < count; i++) {
@@ -70,3 +72,5 @@ void set_ball_speed(Ball* balls, int count, float speed)
         }
     }
 }
+
+}  // namespace glimmora

@@ -2,6 +2,8 @@
 // mirrored about a segment, with the same rounding rules as geometry.cpp.
 #include "rules/collisions.h"
 
+namespace glimmora {
+
 int side_crosses(const Side& side, float x1, float y1, float x2, float y2)
 {
     return isect(side.x1, side.y1, side.x2, side.y2, x1, y1, x2, y2);
@@ -53,3 +55,5 @@ void bounce_off(Ball& ball, float x1, float y1, float x2, float y2)
     ball.dx = r.x;
     ball.dy = r.y;
 }
+
+}  // namespace glimmora

@@ -2,6 +2,8 @@
 #include "rules/sound.h"
 #include "rules/collisions.h"
 
+namespace glimmora {
+
 namespace {
 
 constexpr float PADDLE_REACH = 50.0f;  // a paddle further than this is not tested
@@ -92,3 +94,5 @@ void collide_lines(Ball* balls, const Line* lines, SoundOut& sound)
         }
     }
 }
+
+}  // namespace glimmora

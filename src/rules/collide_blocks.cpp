@@ -2,6 +2,8 @@
 #include "rules/sound.h"
 #include "rules/collisions.h"
 
+namespace glimmora {
+
 namespace {
 
 // Crossing of an edge by either of two sides, the first tried first.
@@ -100,3 +102,5 @@ void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_co
         bounce_off(b, edge.x1, edge.y1, edge.x2, edge.y2);
     }
 }
+
+}  // namespace glimmora

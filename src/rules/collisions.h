@@ -7,6 +7,8 @@
 #include "rules/sound.h"
 #include "rules/world.h"
 
+namespace glimmora {
+
 // One side of a ball's collision box, as a segment.
 struct Side {
     float x1, y1, x2, y2;
@@ -38,3 +40,5 @@ void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_co
 // exits.cpp — both report on the main ball and take extra balls out of play.
 int out_of_board(Ball* balls, unsigned count);  // 1 when the main ball left the board
 int hit_escape(Ball* balls, unsigned count);    // 1 when the main ball is in the escape box
+
+}  // namespace glimmora

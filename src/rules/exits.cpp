@@ -1,6 +1,8 @@
 // exits.cpp — a ball leaving the board or entering the escape box.
 #include "rules/collisions.h"
 
+namespace glimmora {
+
 static int off_board(const Ball& b)
 {
     return b.x < BOARD_LEFT || b.x > BOARD_RIGHT || b.y < BOARD_TOP || b.y > BOARD_BOTTOM;
@@ -36,3 +38,5 @@ int hit_escape(Ball* balls, unsigned count)
 {
     return leave_play_where(balls, count, in_escape_box);
 }
+
+}  // namespace glimmora

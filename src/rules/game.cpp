@@ -9,6 +9,8 @@
 #include "rules/sound.h"
 #include "rules/world.h"
 
+namespace glimmora {
+
 namespace {
 
 void serve_board(Game& g)
@@ -281,3 +283,5 @@ uint64_t hash_game(const Game& g)
     }
     return hash;
 }
+
+}  // namespace glimmora

@@ -8,6 +8,8 @@
 #include "rules/sound.h"
 #include "rules/world.h"
 
+namespace glimmora {
+
 constexpr int FPS = 60;                 // ticks per second
 
 enum GameState : int32_t {
@@ -77,3 +79,5 @@ void update_rates(Game& g);
 // A 64-bit FNV-1a hash of the whole record, byte by byte: equal hashes on two
 // builds (desktop, browser) mean the same game to the bit.
 uint64_t hash_game(const Game& g);
+
+}  // namespace glimmora

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace glimmora {
+
 int isect(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4)
 {
     const double ax = double(x2) - x1, ay = double(y2) - y1;  // along P
@@ -41,3 +43,5 @@ float vector_length(const Vector& v)
 {
     return float(std::sqrt(double(v.x) * v.x + double(v.y) * v.y));
 }
+
+}  // namespace glimmora

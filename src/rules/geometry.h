@@ -11,6 +11,8 @@
 #include <cfloat>
 #include <cstdint>
 
+namespace glimmora {
+
 static_assert(FLT_EVAL_METHOD == 0, "float and double arithmetic must not be carried wider");
 
 // A two-dimensional vector; a ball's (dx, dy, dir_len) has the same layout.
@@ -28,3 +30,5 @@ float distance(float x1, float y1, int32_t x2, int32_t y2);
 double map(float value, float in_min, float in_max, float out_min, float out_max);
 float radians(float degrees);
 float vector_length(const Vector& v);
+
+}  // namespace glimmora

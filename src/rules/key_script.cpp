@@ -3,6 +3,8 @@
 
 #include "rules/keys.h"
 
+namespace glimmora {
+
 void play_key_script(Game& g, uint32_t seed, int ticks, void (*each)(int, uint64_t, void*), void* user)
 {
     static const int keys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP,
@@ -23,3 +25,5 @@ void play_key_script(Game& g, uint32_t seed, int ticks, void (*each)(int, uint64
         each(t, hash_game(g), user);
     }
 }
+
+}  // namespace glimmora

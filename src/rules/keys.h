@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace glimmora {
+
 enum Key : int32_t {
     KEY_NONE = 0,  // a key the game has no use for
     KEY_1 = 28,    // SLOW
@@ -23,3 +25,5 @@ enum Key : int32_t {
     KEY_UP = 84,
     KEY_DOWN = 85,
 };
+
+}  // namespace glimmora

@@ -1,6 +1,8 @@
 // levels.cpp — the ten built-in layouts and the routine that lays one out.
 #include "rules/levels.h"
 
+namespace glimmora {
+
 // Each table is the grid as seen on screen: 12 rows of 15 cells, 0 an empty
 // cell, 1..7 the kind of the block standing there.
 
@@ -210,3 +212,5 @@ void setup_level(Block* blocks, unsigned count, int level)
         b.edges[EDGE_RIGHT] = {r, d, r, y, 1};
     }
 }
+
+}  // namespace glimmora

@@ -3,6 +3,8 @@
 
 #include "rules/world.h"
 
+namespace glimmora {
+
 constexpr int NUM_LEVELS = 10;
 
 // The layouts, cell by cell: 0 empty, 1..7 the block's kind (7 the hard block).
@@ -15,3 +17,5 @@ void empty_blocks(Block* blocks, unsigned count);
 // Lays out level 1..10 in all cells: positions, edges, kinds, points and hits.
 // Any other level still writes positions and edges and leaves the rest alone.
 void setup_level(Block* blocks, unsigned count, int level);
+
+}  // namespace glimmora

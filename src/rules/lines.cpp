@@ -1,6 +1,8 @@
 // lines.cpp — the octagon's four corner walls and the four-sided net.
 #include "rules/world.h"
 
+namespace glimmora {
+
 void reset_lines(Line* lines)
 {
     static const Line arena[NUM_LINES] = {
@@ -24,3 +26,5 @@ void set_net_up(Line* lines, int32_t live)
         lines[i].live = live;
     }
 }
+
+}  // namespace glimmora

@@ -4,6 +4,8 @@
 #include "rules/geometry.h"
 #include "rules/world.h"
 
+namespace glimmora {
+
 namespace {
 
 // The tilt limits either way from rest, for the level pair (wrapping through
@@ -86,3 +88,5 @@ void move_paddles(Paddle* paddles, float rate)
         bottom.x = TRACK_RIGHT;
     }
 }
+
+}  // namespace glimmora

@@ -1,6 +1,8 @@
 // player.cpp — the player record, the four skill countdowns and the board resets.
 #include "rules/world.h"
 
+namespace glimmora {
+
 void reset_player(Player* player)
 {
     player->score = 0;
@@ -75,3 +77,5 @@ void init_board(Player* player, Ball* balls, Line* lines, Paddle* paddles, int b
     player->slow_timer = 0;
     player->boost_timer = 0;
 }
+
+}  // namespace glimmora

@@ -1,6 +1,8 @@
 // sound.cpp — the sound outbox.
 #include "rules/sound.h"
 
+namespace glimmora {
+
 void add_cue(SoundOut& out, SoundCue cue)
 {
     if (out.count < MAX_CUES) {
@@ -16,3 +18,5 @@ void clear_cues(SoundOut& out)
     }
     out.count = 0;
 }
+
+}  // namespace glimmora

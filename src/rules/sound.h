@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace glimmora {
+
 enum SoundCue : int32_t {
     SOUND_BLOCK = 1,   // the next note of the block melody
     SOUND_BOUNCE = 2,  // a paddle, corner wall or net bounce
@@ -29,3 +31,5 @@ void add_cue(SoundOut& out, SoundCue cue);
 // Empties the cue list (the song stays as it is), zeroing the used slots so
 // that the record's bytes are its state.
 void clear_cues(SoundOut& out);
+
+}  // namespace glimmora

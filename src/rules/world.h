@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace glimmora {
+
 constexpr float SCREEN_W = 800.0f;
 constexpr float SCREEN_H = 600.0f;
 
@@ -177,3 +179,5 @@ void new_game(Player* player, Ball* balls, Line* lines, Paddle* paddles,
               int ball_count, int paddle_count);                  // serves at NEW_GAME_SPEED, score 0, 3 lives
 void init_board(Player* player, Ball* balls, Line* lines, Paddle* paddles,
                 int ball_count, int paddle_count, float speed);   // fresh serve on the same blocks
+
+}  // namespace glimmora

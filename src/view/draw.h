@@ -6,6 +6,8 @@
 #include "view/paint.h"
 #include "rules/world.h"
 
+namespace glimmora {
+
 // screens.cpp
 int to_pixel(float x);           // to a whole pixel: x + 0.5 truncated toward zero
 void draw_menu(int hi_score);
@@ -20,3 +22,5 @@ void draw_balls(const Ball* balls, unsigned count);
 void draw_paddles(const Paddle* paddles, unsigned count);
 void draw_lines(const Line* lines, unsigned count);
 void draw_blocks(const Block* blocks, unsigned count);
+
+}  // namespace glimmora

@@ -3,6 +3,8 @@
 
 #include "view/draw.h"
 
+namespace glimmora {
+
 void draw_frame(const Game& g)
 {
     switch (g.state) {
@@ -37,3 +39,5 @@ Colour background_colour(GameState state)
     default: return BLACK;
     }
 }
+
+}  // namespace glimmora

@@ -3,6 +3,8 @@
 
 #include "view/frame.h"
 
+namespace glimmora {
+
 void start_loop(Loop& loop)
 {
     start_program(loop.game);
@@ -43,3 +45,5 @@ bool loop_done(const Loop& loop)
 {
     return loop.game.done != 0;
 }
+
+}  // namespace glimmora

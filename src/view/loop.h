@@ -25,6 +25,8 @@
 #include "view/paint.h"
 #include "view/sound_bank.h"
 
+namespace glimmora {
+
 struct Loop {
     Game game;
     SpeakersTold speakers;  // what the speakers were told: the melody's step, the song on or off
@@ -47,3 +49,5 @@ void draw_loop_frame(Loop& loop);
 void frame_shown(Loop& loop);
 // Whether the game has ended (ESCAPE, or a close): the platform leaves its loop.
 bool loop_done(const Loop& loop);
+
+}  // namespace glimmora

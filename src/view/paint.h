@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace glimmora {
+
 // Every colour the game shows.
 enum Colour : int32_t {
     BLACK, WHITE, DARK_RED, RED, LIGHT_RED, GREEN, ORANGE, YELLOW, GREY, BROWN,
@@ -32,3 +34,5 @@ void paint_rectangle(float x1, float y1, float x2, float y2, Colour colour, floa
 void paint_line(float x1, float y1, float x2, float y2, Colour colour, float thickness);
 void paint_filled_circle(float cx, float cy, float radius, Colour colour);
 void paint_text(TextSize size, Colour colour, float x, float y, TextAlign align, const char* text);
+
+}  // namespace glimmora

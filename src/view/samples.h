@@ -7,6 +7,8 @@
 
 #include <iterator>
 
+namespace glimmora {
+
 // In the order the files are loaded (and destroyed); named after their files.
 enum SampleId : int {
     PLOPP_HI_CISS_01, PLOPP_HI_CISS_02, PLOPP_HI_CISS_03,
@@ -52,3 +54,5 @@ constexpr bool samples_in_id_order()
 }
 static_assert(std::size(SAMPLES) == NUM_SAMPLES, "one row in SAMPLES for every SampleId");
 static_assert(samples_in_id_order(), "SAMPLES in SampleId order, each with its file and role");
+
+}  // namespace glimmora

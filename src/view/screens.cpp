@@ -5,6 +5,8 @@
 
 #include "view/draw.h"
 
+namespace glimmora {
+
 const Rgb PALETTE[NUM_COLOURS] = {
     {0, 0, 0},        // BLACK
     {255, 255, 255},  // WHITE
@@ -110,3 +112,5 @@ void draw_rim()
         paint_line(0, y, SCREEN_W, y, WHITE, 1.0f);
     }
 }
+
+}  // namespace glimmora

@@ -3,6 +3,8 @@
 
 #include "view/speakers.h"
 
+namespace glimmora {
+
 const SampleId MELODY[MELODY_STEPS] = {
     PLOPP_HI_F_01, PLOPP_HI_C_01, PLOPP_HI_CISS_01, PLOPP_HI_FISS_01,
     PLOPP_HI_F_02, PLOPP_HI_C_02, PLOPP_HI_CISS_02, PLOPP_HI_FISS_02,
@@ -36,3 +38,5 @@ void play_sounds(SpeakersTold& told, const SoundOut& out)
         }
     }
 }
+
+}  // namespace glimmora

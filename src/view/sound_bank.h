@@ -8,6 +8,8 @@
 #include "rules/sound.h"
 #include "view/samples.h"
 
+namespace glimmora {
+
 constexpr int MELODY_STEPS = 16;
 // f, c, ciss, fiss in every group of four, in variants 01, 02, 03, 02.
 extern const SampleId MELODY[MELODY_STEPS];
@@ -26,3 +28,5 @@ struct SpeakersTold {
 // Plays the outbox through the speakers (view/speakers.h): its cues in order,
 // then the song started or stopped where the rules changed their mind.
 void play_sounds(SpeakersTold& told, const SoundOut& out);
+
+}  // namespace glimmora

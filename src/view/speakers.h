@@ -9,8 +9,12 @@
 
 #include "view/samples.h"
 
+namespace glimmora {
+
 // One sample, once, over whatever else plays.
 void speaker_play(SampleId sample);
 // One sample from its start, looping until speaker_stop_loop; only one loops at a time.
 void speaker_loop(SampleId sample);
 void speaker_stop_loop();
+
+}  // namespace glimmora

@@ -1,6 +1,8 @@
 // world_draw.cpp — balls, paddles, walls and net, and blocks.
 #include "view/draw.h"
 
+namespace glimmora {
+
 void draw_balls(const Ball* balls, unsigned count)
 {
     for (unsigned i = 0; i < count; i++) {
@@ -50,3 +52,5 @@ void draw_blocks(const Block* blocks, unsigned count)
         paint_rectangle(b.x, b.y, b.x + BLOCK_W, b.y + BLOCK_H, BLACK, 1.0f);
     }
 }
+
+}  // namespace glimmora

@@ -15,6 +15,8 @@
 #include "rules/key_script.h"
 #include "view/frame.h"
 
+using namespace glimmora;
+
 namespace {
 
 bool write_ppm(ALLEGRO_BITMAP* bitmap, const std::string& path)

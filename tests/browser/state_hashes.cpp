@@ -7,6 +7,8 @@
 
 #include "rules/key_script.h"
 
+using namespace glimmora;
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {

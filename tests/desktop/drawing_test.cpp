@@ -14,6 +14,8 @@
 #include "view/frame.h"
 #include "rules/game.h"
 
+using namespace glimmora;
+
 namespace {
 
 struct Pixel {

@@ -24,6 +24,8 @@
 #include "view/sound_bank.h"
 #include "view/speakers.h"
 
+using namespace glimmora;
+
 
 namespace {
 

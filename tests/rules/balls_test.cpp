@@ -5,6 +5,8 @@
 
 #include "rules/world.h"
 
+using namespace glimmora;
+
 namespace {
 
 struct Balls {

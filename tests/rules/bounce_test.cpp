@@ -3,6 +3,8 @@
 
 #include "rules/collisions.h"
 
+using namespace glimmora;
+
 namespace {
 
 Ball heading(float dx, float dy)

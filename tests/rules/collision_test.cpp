@@ -6,6 +6,8 @@
 #include "rules/collisions.h"
 #include "records.h"
 
+using namespace glimmora;
+
 namespace {
 
 // Four balls with only ball 0 in play, at (x, y), heading (dx, dy).

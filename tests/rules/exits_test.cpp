@@ -3,6 +3,8 @@
 
 #include "rules/collisions.h"
 
+using namespace glimmora;
+
 namespace {
 
 struct Balls {

@@ -13,6 +13,8 @@
 #include "rules/levels.h"
 #include "rules/sound.h"
 
+using namespace glimmora;
+
 namespace {
 
 // Numbers of keys the game has no use for, as a desktop hands them over (the

@@ -3,6 +3,8 @@
 
 #include "rules/geometry.h"
 
+using namespace glimmora;
+
 TEST(Isect, CrossingsAreStrictlyInsideBothSegments)
 {
     struct Case {

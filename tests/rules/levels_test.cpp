@@ -5,6 +5,8 @@
 
 #include "rules/levels.h"
 
+using namespace glimmora;
+
 namespace {
 
 struct Board {

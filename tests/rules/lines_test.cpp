@@ -3,6 +3,8 @@
 
 #include "rules/world.h"
 
+using namespace glimmora;
+
 TEST(Lines, WallsAlwaysLiveNetOnlyWhenRaised)
 {
     Line lines[NUM_LINES] = {};

@@ -6,6 +6,8 @@
 
 #include "rules/world.h"
 
+using namespace glimmora;
+
 namespace {
 
 struct Paddles {

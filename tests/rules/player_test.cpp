@@ -3,6 +3,8 @@
 
 #include "rules/world.h"
 
+using namespace glimmora;
+
 namespace {
 
 struct Board {

@@ -5,6 +5,8 @@
 #include "rules/sound.h"
 #include "rules/world.h"
 
+namespace glimmora {
+
 // A ball in play at (x, y) heading (dx, dy) (y up), of the serve's size, at speed.
 inline Ball ball_at(float x, float y, float dx, float dy, float speed = 1.5f)
 {
@@ -36,3 +38,5 @@ inline int cues_of(const SoundOut& out, int32_t cue)
     }
     return n;
 }
+
+}  // namespace glimmora

@@ -6,6 +6,8 @@
 
 #include "view/sound_bank.h"
 
+using namespace glimmora;
+
 TEST(SoundBank, MelodyStepsThroughFourNotesInFourVariantGroups)
 {
     // Each group of four plays f, c, ciss, fiss; the groups take the variants

@@ -8,6 +8,8 @@
 #include "headless/headless.h"
 #include "rules/keys.h"
 
+using namespace glimmora;
+
 namespace {
 
 struct Trace {
