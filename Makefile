@@ -10,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test deb web web-serve bench bench-web fuzz repro dist dist-check fresh-check archive-check clean
+.PHONY: run test format deb web web-serve bench bench-web fuzz repro dist dist-check fresh-check archive-check clean
 
 run:
 	./scripts/install-deps.sh game
@@ -20,6 +20,7 @@ run:
 
 test:
 	./scripts/install-deps.sh test
+	./scripts/check-format.sh
 	cmake --preset normal -B $(BUILD) -DGLIMMORA_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
@@ -28,6 +29,11 @@ test:
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L 'rules|view'
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L drawing
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -L sanitized_game
+
+# Formats every tracked C++ file in the project's style (.clang-format); make
+# test fails on a file that is not.
+format:
+	./scripts/check-format.sh --fix
 
 deb:
 	./scripts/install-deps.sh deb

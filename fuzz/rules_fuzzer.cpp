@@ -27,8 +27,8 @@ namespace {
 constexpr long MAX_TICKS = 20000;  // per input: about five and a half minutes of play
 
 // The game's keys, then numbers it has no use for (a keypad digit, a letter, 0, negatives, large).
-const int KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_1, KEY_2, KEY_3, KEY_4,
-                    KEY_ESCAPE, 38, 1, 0, -1, 9999};
+const int KEYS[] = {KEY_LEFT, KEY_RIGHT,  KEY_UP, KEY_DOWN, KEY_SPACE, KEY_1, KEY_2, KEY_3,
+                    KEY_4,    KEY_ESCAPE, 38,     1,        0,         -1,    9999};
 constexpr int NUM_KEYS = sizeof KEYS / sizeof KEYS[0];
 
 unsigned long long ticks_run;  // over the whole fuzzing run, said at exit
@@ -40,12 +40,16 @@ unsigned long long ticks_run;  // over the whole fuzzing run, said at exit
     abort();
 }
 
-#define EXPECT(cond) \
-    do { \
-        if (!(cond)) broken("broken: " #cond, g); \
+#define EXPECT(cond)                     \
+    do {                                 \
+        if (!(cond))                     \
+            broken("broken: " #cond, g); \
     } while (0)
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v)
+{
+    return std::isfinite(v);
+}
 
 bool serve_speed(float v)
 {

@@ -2,7 +2,8 @@
 # Installs the Debian packages GLIMMORA needs that are not installed yet.
 #   install-deps.sh game     what building and playing need
 #   install-deps.sh test     that, plus what the tests need (X server, key sender,
-#                            screenshots, browser, sound server, packaging, clang)
+#                            screenshots, browser, sound server, packaging, clang,
+#                            clang-format)
 #   install-deps.sh deb      that of game, plus Debian's packaging tools and lintian
 #   install-deps.sh web      that of game, plus emscripten for the browser version
 #   install-deps.sh fuzz     clang and its sanitizer runtimes, for the rules' fuzz target
@@ -33,7 +34,7 @@ game=(g++ make $(build_depends play))
 deb=(build-essential dpkg-dev fakeroot lintian devscripts appstream $(build_depends all))
 web=(emscripten)
 fuzz=(cmake make clang libclang-rt-dev)
-test=(git xvfb xdotool imagemagick x11-utils man-db file pulseaudio pulseaudio-utils
+test=(git clang-format xvfb xdotool imagemagick x11-utils man-db file pulseaudio pulseaudio-utils
       chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver python3-websockets python3-debian
       "${deb[@]}" "${web[@]}" "${fuzz[@]}")
 sounds=(sox libsox-fmt-base)

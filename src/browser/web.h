@@ -8,22 +8,22 @@
 #include <cstdint>
 
 extern "C" {
-void web_start();                      // the program's start: menu, world
-int web_key(const char* code);         // the game's key code for a KeyboardEvent.code, or -1
+void web_start();               // the program's start: menu, world
+int web_key(const char* code);  // the game's key code for a KeyboardEvent.code, or -1
 void web_key_down(int key);
 void web_key_up(int key);
-void web_focus_lost();                 // every held key let go
-void web_tick();                       // one 60 Hz tick
-void web_frame();                      // the frame due, if one is, drawn through the canvas primitives
-void web_redraw();                     // the last frame again, after the canvas was resized
-int web_done();                        // 1 once ESCAPE ended the game
+void web_focus_lost();  // every held key let go
+void web_tick();        // one 60 Hz tick
+void web_frame();       // the frame due, if one is, drawn through the canvas primitives
+void web_redraw();      // the last frame again, after the canvas was resized
+int web_done();         // 1 once ESCAPE ended the game
 int web_sample_count();
-const char* web_sample_file(int sample);   // path relative to the page
-const char* web_sample_role(int sample);   // what the file is to the player: "the bounce"
-int web_screen_width();                    // the picture's size in the game's pixels
+const char* web_sample_file(int sample);  // path relative to the page
+const char* web_sample_role(int sample);  // what the file is to the player: "the bounce"
+int web_screen_width();                   // the picture's size in the game's pixels
 int web_screen_height();
 int web_ticks_per_second();
-const char* web_state_hash();              // hash_game of the live game, in hexadecimal
+const char* web_state_hash();                      // hash_game of the live game, in hexadecimal
 const char* web_replay(uint32_t seed, int ticks);  // the key script's hashes, a line per tick
-void web_draw_replayed(uint32_t seed, int ticks);   // the key script's game after ticks ticks, drawn
+void web_draw_replayed(uint32_t seed, int ticks);  // the key script's game after ticks ticks, drawn
 }

@@ -1,17 +1,21 @@
 // web_main.cpp — browser (emscripten): the game's entry points for the page (web.h).
 //
-// The browser platform implements:
-//   - the events: the page's play loop (page/play_loop.js) hands keys by their
-//     KeyboardEvent.code (mapped here onto the game's), the window's blur as
-//     focus lost, and 60 Hz ticks counted from animation frames, to one Loop
-//     (view/loop.h);
-//   - the paint primitives of view/paint.h on the Canvas 2D API
-//     (paint_canvas.cpp with page/paint_canvas.js), at the screen's resolution;
-//   - the speaker primitives of view/speakers.h on Web Audio (sound_web.cpp with
-//     page/sound_web.js), heard from the first key press, as browsers ask.
-// It does not implement: a close event (closing the tab simply ends the page),
-// a mouse, saving anything. A hidden page plays no tick, whatever frames the
-// browser still gives it, so the game pauses; its sound is suspended.
+// The browser platform, step by step of view/loop.h:
+//   [x] 1. start: web_start, for every new program the page makes;
+//   [x] 2. events: the page's play loop (page/play_loop.js) hands over keys by
+//          their KeyboardEvent.code (mapped here onto the game's; none with
+//          Ctrl, Alt or Meta), the window's blur as focus lost, and 60 Hz ticks
+//          counted from animation frames (none while the page is hidden);
+//   [ ]    no close event: closing the tab simply ends the page;
+//   [x] 3. frames: web_frame after each animation frame that ran a tick, on the
+//          paint primitives of view/paint.h on the Canvas 2D API
+//          (paint_canvas.cpp with page/paint_canvas.js), at the screen's
+//          resolution; a frame that would draw the same picture is left out;
+//   [x] 4. done: web_done, asked by the page after every key;
+//   [x] the speaker primitives of view/speakers.h on Web Audio (sound_web.cpp
+//       with page/sound_web.js), heard from the first key press or click, as
+//       browsers ask; suspended while the page is hidden;
+//   [ ] no mouse in the game, nothing saved.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -46,10 +50,9 @@ struct KeyName {
 
 // The keys the game takes, by KeyboardEvent.code: the main-row digits, not the keypad's.
 const KeyName KEYS[] = {
-    {"ArrowLeft", KEY_LEFT}, {"ArrowRight", KEY_RIGHT}, {"ArrowUp", KEY_UP},
-    {"ArrowDown", KEY_DOWN}, {"Space", KEY_SPACE},      {"Escape", KEY_ESCAPE},
-    {"Digit1", KEY_1},       {"Digit2", KEY_2},         {"Digit3", KEY_3},
-    {"Digit4", KEY_4},
+    {"ArrowLeft", KEY_LEFT}, {"ArrowRight", KEY_RIGHT}, {"ArrowUp", KEY_UP}, {"ArrowDown", KEY_DOWN},
+    {"Space", KEY_SPACE},    {"Escape", KEY_ESCAPE},    {"Digit1", KEY_1},   {"Digit2", KEY_2},
+    {"Digit3", KEY_3},       {"Digit4", KEY_4},
 };
 
 std::string hex(uint64_t value)
@@ -174,8 +177,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_replay(uint32_t seed, int ticks)
     // On a game of its own, through the rules alone: the live game is left
     // alone, and nothing is heard.
     auto replayed = std::make_unique<Game>();
-    play_key_script(*replayed, seed, ticks, [](int, uint64_t hash, void*) { lines += hex(hash) + "\n"; },
-                    nullptr);
+    play_key_script(
+        *replayed, seed, ticks, [](int, uint64_t hash, void*) { lines += hex(hash) + "\n"; }, nullptr);
     return lines.c_str();
 }
 
@@ -185,7 +188,8 @@ EMSCRIPTEN_KEEPALIVE void web_draw_replayed(uint32_t seed, int ticks)
     // frame into a bitmap; the live game is left alone (and, on the title
     // screen, does not draw over it until something changes).
     auto replayed = std::make_unique<Game>();
-    play_key_script(*replayed, seed, ticks, [](int, uint64_t, void*) {}, nullptr);
+    play_key_script(
+        *replayed, seed, ticks, [](int, uint64_t, void*) {}, nullptr);
     paint_clear(background_colour(replayed->state));
     draw_frame(*replayed);
 }

@@ -6,13 +6,13 @@
 
 #include "rules/keys.h"
 
-// The game's numbers were Allegro's from the start; recorded key scripts and
-// state hashes rely on that staying so.
-static_assert(int(glimmora::KEY_1) == ALLEGRO_KEY_1 && int(glimmora::KEY_2) == ALLEGRO_KEY_2 && int(glimmora::KEY_3) == ALLEGRO_KEY_3 &&
-                  int(glimmora::KEY_4) == ALLEGRO_KEY_4 && int(glimmora::KEY_ESCAPE) == ALLEGRO_KEY_ESCAPE &&
-                  int(glimmora::KEY_SPACE) == ALLEGRO_KEY_SPACE && int(glimmora::KEY_LEFT) == ALLEGRO_KEY_LEFT &&
-                  int(glimmora::KEY_RIGHT) == ALLEGRO_KEY_RIGHT && int(glimmora::KEY_UP) == ALLEGRO_KEY_UP &&
-                  int(glimmora::KEY_DOWN) == ALLEGRO_KEY_DOWN,
+// The game's numbers were Allegro's from the start; the fuzz corpus and the
+// rule tests rely on that staying so (rules/keys.h).
+static_assert(int(glimmora::KEY_1) == ALLEGRO_KEY_1 && int(glimmora::KEY_2) == ALLEGRO_KEY_2 &&
+                  int(glimmora::KEY_3) == ALLEGRO_KEY_3 && int(glimmora::KEY_4) == ALLEGRO_KEY_4 &&
+                  int(glimmora::KEY_ESCAPE) == ALLEGRO_KEY_ESCAPE && int(glimmora::KEY_SPACE) == ALLEGRO_KEY_SPACE &&
+                  int(glimmora::KEY_LEFT) == ALLEGRO_KEY_LEFT && int(glimmora::KEY_RIGHT) == ALLEGRO_KEY_RIGHT &&
+                  int(glimmora::KEY_UP) == ALLEGRO_KEY_UP && int(glimmora::KEY_DOWN) == ALLEGRO_KEY_DOWN,
               "the game's key numbers are Allegro's");
 
 // The game's key for an Allegro key code; glimmora::KEY_NONE for a key the game ignores.

@@ -1,17 +1,20 @@
 // main.cpp — desktop (Allegro): the game's main: start-up, the event loop and shutdown.
 //
-// The desktop platform implements:
-//   - the events: Allegro's timer (60 Hz), keys (keys_allegro.h maps Allegro's
-//     codes onto the game's), the window's close box and its focus lost, handed
-//     to the game's loop (view/loop.h) one at a time;
-//   - the paint primitives of view/paint.h (paint_allegro.cpp), into an
-//     800 x 600 window with its icon (window_icon.cpp);
-//   - the speaker primitives of view/speakers.h (sound_allegro.cpp), with a
-//     watch on the sound server (sound_watch.cpp);
-//   - from the system (system.h, Linux): the X server going away, the sound
-//     server's connection, stderr kept quiet while the sound drivers are probed.
-// It does not implement: a mouse (the pointer is hidden over the window),
-// saving anything, or any command-line option.
+// The desktop platform, step by step of view/loop.h:
+//   [x] 1. start: start_loop, before the window opens;
+//   [x] 2. events: Allegro's timer (60 Hz), keys (keys_allegro.h maps Allegro's
+//          codes onto the game's), the window's close box and its focus lost,
+//          one at a time;
+//   [x] 3. frames: once no event is waiting, on the paint primitives of
+//          view/paint.h (paint_allegro.cpp), into an 800 x 600 window with its
+//          icon (window_icon.cpp), flipped at once;
+//   [x] 4. done: the loop ends, then the display, timer, queue and sound go;
+//   [x] the speaker primitives of view/speakers.h (sound_allegro.cpp), with a
+//       watch on the sound server (sound_watch.cpp);
+//   [x] from the system (system.h, Linux): the X server going away, the sound
+//       server's connection, stderr kept quiet while sound drivers are probed;
+//   [ ] no mouse (the pointer is hidden over the window), nothing saved, no
+//       command-line option.
 //
 // A frame is drawn only when one is due and no event is waiting.
 #include <cstdio>
@@ -45,8 +48,8 @@ int font_failure()
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     if (!std::filesystem::exists(FONT_FILE, ec)) {
-        fprintf(stderr, "glimmora: cannot load the font %s from %s (start the game in its run directory)\n",
-                FONT_FILE, here.c_str());
+        fprintf(stderr, "glimmora: cannot load the font %s from %s (start the game in its run directory)\n", FONT_FILE,
+                here.c_str());
     } else {
         fprintf(stderr, "glimmora: the font %s is damaged or unreadable (it is not a usable TrueType font file)\n",
                 (here / FONT_FILE).c_str());

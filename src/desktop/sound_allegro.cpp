@@ -41,12 +41,12 @@ int instance_sample = -1;           // the sample the instance plays
 int instances_made;                 // for the sound tests: one for the whole run
 bool device_ready;                  // audio installed and the default mixer up
 
-std::atomic<int> looping{-1};       // the sample asked to loop, or -1: what comes back with the sound
+std::atomic<int> looping{-1};  // the sample asked to loop, or -1: what comes back with the sound
 // A loop started or stopped while the watch held the bank: applied when it lets go.
 std::atomic<bool> loop_pending{false};
-bool missing_said;                  // the missing files are named once a run
+bool missing_said;  // the missing files are named once a run
 
-bool server_at_start;               // a sound server answered when the sound came up
+bool server_at_start;  // a sound server answered when the sound came up
 
 // Runs f with nothing said on stderr: probing the sound drivers makes the
 // unused ones print pages of errors, where one line of our own says enough.
@@ -106,8 +106,8 @@ void load_sounds()
         named += more;
     }
     if (missing && !missing_said) {
-        fprintf(stderr, "glimmora: %d of %d sound files could not be loaded (%s); their cues stay silent\n",
-                missing, int(NUM_SAMPLES), named.c_str());
+        fprintf(stderr, "glimmora: %d of %d sound files could not be loaded (%s); their cues stay silent\n", missing,
+                int(NUM_SAMPLES), named.c_str());
         missing_said = true;
     }
 }

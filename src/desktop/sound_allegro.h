@@ -19,4 +19,3 @@ int speaker_loop_instances();
 // the sound down or brings it up: the speakers' samples are dropped
 // meanwhile, and a loop started or stopped meanwhile is applied afterwards.
 void hold_sound_bank(const std::function<void()>& meanwhile);
-

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr auto WATCH_PERIOD = std::chrono::milliseconds(250);  // how often the connection is looked at
-constexpr int LOOKS_PER_RETRY = 4;                            // a server is looked for once a second
+constexpr int LOOKS_PER_RETRY = 4;                             // a server is looked for once a second
 
 std::thread watch_thread;
 std::mutex watch_mutex;

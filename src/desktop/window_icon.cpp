@@ -12,14 +12,12 @@ void set_window_icon(ALLEGRO_DISPLAY* display)
     if (!icon) {
         return;
     }
-    ALLEGRO_LOCKED_REGION* pixels =
-        al_lock_bitmap(icon, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+    ALLEGRO_LOCKED_REGION* pixels = al_lock_bitmap(icon, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
     if (pixels) {
         // ABGR in a little-endian word is R, G, B, A in memory: the PNG's order.
         const int row = WINDOW_ICON_SIZE * 4;
         for (int y = 0; y < WINDOW_ICON_SIZE; y++) {
-            std::memcpy(static_cast<unsigned char*>(pixels->data) + y * pixels->pitch,
-                        WINDOW_ICON_RGBA + y * row, row);
+            std::memcpy(static_cast<unsigned char*>(pixels->data) + y * pixels->pitch, WINDOW_ICON_RGBA + y * row, row);
         }
         al_unlock_bitmap(icon);
         al_set_display_icon(display, icon);  // the window keeps its own copy

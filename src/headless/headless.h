@@ -4,13 +4,15 @@
 // loop (view/loop.h) as any platform does and read what a player would have
 // seen and heard.
 //
-// The headless platform implements:
-//   - the events: whatever its caller hands run_events, as the game's own;
-//   - the paint primitives, as PaintCall records;
-//   - the speaker primitives, as SpeakerCall records.
-// It does not implement: a window, a clock (its caller says when a tick
-// comes), the font (a text is recorded with its size, not measured), or
-// decoding the sound files.
+// The headless platform, step by step of view/loop.h:
+//   [x] 1. start: its caller's start_loop;
+//   [x] 2. events: whatever its caller hands run_events, as the game's own;
+//   [x] 3. frames: after every event that makes one due, on the paint
+//          primitives, recorded as PaintCall;
+//   [x] 4. done: run_events stops at loop_done;
+//   [x] the speaker primitives, recorded as SpeakerCall;
+//   [ ] no window, no clock (its caller says when a tick comes), no font (a
+//       text is recorded with its size, not measured), no sound decoded.
 #pragma once
 
 #include <string>

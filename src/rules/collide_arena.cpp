@@ -1,6 +1,6 @@
 // collide_arena.cpp — balls against the paddles and the live arena lines.
-#include "rules/sound.h"
 #include "rules/collisions.h"
+#include "rules/sound.h"
 
 namespace glimmora {
 

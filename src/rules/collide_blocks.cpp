@@ -1,6 +1,6 @@
 // collide_blocks.cpp — balls against the nearest block: hit, wear down, break, score.
-#include "rules/sound.h"
 #include "rules/collisions.h"
+#include "rules/sound.h"
 
 namespace glimmora {
 
@@ -9,8 +9,7 @@ namespace {
 // Crossing of an edge by either of two sides, the first tried first.
 int crosses(const Side& a, const Side& b, const Line& edge)
 {
-    return side_crosses(a, edge.x1, edge.y1, edge.x2, edge.y2) ||
-           side_crosses(b, edge.x1, edge.y1, edge.x2, edge.y2);
+    return side_crosses(a, edge.x1, edge.y1, edge.x2, edge.y2) || side_crosses(b, edge.x1, edge.y1, edge.x2, edge.y2);
 }
 
 // The edge of the block the ball strikes in its direction of travel, or -1.
@@ -75,8 +74,8 @@ int closest_block(float x, float y, const Block* blocks, unsigned count)
     return index;
 }
 
-void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count,
-                    unsigned block_count, SoundOut& sound)
+void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count, unsigned block_count,
+                    SoundOut& sound)
 {
     for (unsigned i = 0; i < ball_count; i++) {
         Ball& b = balls[i];

@@ -17,8 +17,8 @@ struct Side {
 // bounce.cpp
 // isect with a box side as the first segment.
 int side_crosses(const Side& side, float x1, float y1, float x2, float y2);
-void get_surface_normal(const Vector& s, Vector& n);  // fills n, magnitude included
-double dot(const Ball& ball, const Vector& v);       // ball direction . v, unrounded
+void get_surface_normal(const Vector& s, Vector& n);         // fills n, magnitude included
+double dot(const Ball& ball, const Vector& v);               // ball direction . v, unrounded
 void project(const Ball& ball, const Vector& n, Vector& p);  // fills p.x, p.y
 void scale(Vector& v, float factor);
 void reflect(const Ball& ball, const Vector& s, Vector& r);  // mirror about s; fills r
@@ -34,8 +34,8 @@ void collide_lines(Ball* balls, const Line* lines, SoundOut& sound);
 int closest_block(float x, float y, const Block* blocks, unsigned count);
 // Each active ball against its nearest block: hit, wear down, break, score, bounce.
 // A SOUND_BLOCK for every block hit.
-void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count,
-                    unsigned block_count, SoundOut& sound);
+void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_count, unsigned block_count,
+                    SoundOut& sound);
 
 // exits.cpp — both report on the main ball and take extra balls out of play.
 int out_of_board(Ball* balls, unsigned count);  // 1 when the main ball left the board

@@ -10,7 +10,7 @@
 
 namespace glimmora {
 
-constexpr int FPS = 60;                 // ticks per second
+constexpr int FPS = 60;  // ticks per second
 
 enum GameState : int32_t {
     MENU = 0,       // title screen
@@ -30,23 +30,22 @@ struct Game {
     Line lines[NUM_LINES];
     Block blocks[NUM_BLOCKS];
     Player player;
-    SoundOut sound;        // the cues of the last event handled, and the song's on/off
+    SoundOut sound;  // the cues of the last event handled, and the song's on/off
 
     GameState state;
-    int32_t done;          // leave the loop
-    int32_t hi_score;      // best final score since start; never saved
-    int32_t lost_delay;    // ticks left in BALL_LOST
-    int32_t cash_in_index;   // next block slot to cash in during ESCAPED
-    int32_t held_keys[4];  // UP, DOWN, LEFT, RIGHT
-    float tilt_rate;       // degrees per tick
-    float move_rate;       // pixels per tick
-    float game_speed;      // serve speed of new boards: NEW_GAME_SPEED, SPEED_STEP more a round, MAX_SPEED at most
+    int32_t done;           // leave the loop
+    int32_t hi_score;       // best final score since start; never saved
+    int32_t lost_delay;     // ticks left in BALL_LOST
+    int32_t cash_in_index;  // next block slot to cash in during ESCAPED
+    int32_t held_keys[4];   // UP, DOWN, LEFT, RIGHT
+    float tilt_rate;        // degrees per tick
+    float move_rate;        // pixels per tick
+    float game_speed;       // serve speed of new boards: NEW_GAME_SPEED, SPEED_STEP more a round, MAX_SPEED at most
 };
 
 // Every field is 32 bits wide, so the record has no padding and its bytes are its state.
-static_assert(sizeof(Game) == NUM_BALLS * sizeof(Ball) + NUM_PADDLES * sizeof(Paddle) +
-                                  NUM_LINES * sizeof(Line) + NUM_BLOCKS * sizeof(Block) +
-                                  sizeof(Player) + sizeof(SoundOut) + 12 * 4,
+static_assert(sizeof(Game) == NUM_BALLS * sizeof(Ball) + NUM_PADDLES * sizeof(Paddle) + NUM_LINES * sizeof(Line) +
+                                  NUM_BLOCKS * sizeof(Block) + sizeof(Player) + sizeof(SoundOut) + 12 * 4,
               "the game record has no padding");
 
 // What reaches the game from outside: a key by the game's key names

@@ -30,8 +30,7 @@ float distance(float x1, float y1, int32_t x2, int32_t y2)
 
 double map(float value, float in_min, float in_max, float out_min, float out_max)
 {
-    return (double(value) - in_min) * (double(out_max) - out_min) / (double(in_max) - in_min) +
-           out_min;
+    return (double(value) - in_min) * (double(out_max) - out_min) / (double(in_max) - in_min) + out_min;
 }
 
 float radians(float degrees)

@@ -7,9 +7,7 @@ namespace glimmora {
 
 void play_key_script(Game& g, uint32_t seed, int ticks, void (*each)(int, uint64_t, void*), void* user)
 {
-    static const int keys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP,
-                               KEY_DOWN, KEY_SPACE, KEY_1,
-                               KEY_2,    KEY_3,     KEY_4};
+    static const int keys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_1, KEY_2, KEY_3, KEY_4};
     constexpr uint32_t num_keys = sizeof keys / sizeof keys[0];
     start_program(g);
     uint64_t x = seed;

@@ -56,8 +56,7 @@ void update_boost_skill(Player* player)
     count_down(player->boost_timer);
 }
 
-void new_game(Player* player, Ball* balls, Line* lines, Paddle* paddles, int ball_count,
-              int paddle_count)
+void new_game(Player* player, Ball* balls, Line* lines, Paddle* paddles, int ball_count, int paddle_count)
 {
     // Always at this speed, whatever the serve has grown to in the last game.
     serve_balls(balls, ball_count, NEW_GAME_SPEED);
@@ -66,8 +65,8 @@ void new_game(Player* player, Ball* balls, Line* lines, Paddle* paddles, int bal
     reset_lines(lines);
 }
 
-void init_board(Player* player, Ball* balls, Line* lines, Paddle* paddles, int ball_count,
-                int paddle_count, float speed)
+void init_board(Player* player, Ball* balls, Line* lines, Paddle* paddles, int ball_count, int paddle_count,
+                float speed)
 {
     serve_balls(balls, ball_count, speed);
     rest_paddles(paddles, paddle_count);

@@ -10,9 +10,9 @@
 namespace glimmora {
 
 enum SoundCue : int32_t {
-    SOUND_BLOCK = 1,   // the next note of the block melody
-    SOUND_BOUNCE = 2,  // a paddle, corner wall or net bounce
-    SOUND_CASH_IN = 3,   // a block cashed in after an escape
+    SOUND_BLOCK = 1,    // the next note of the block melody
+    SOUND_BOUNCE = 2,   // a paddle, corner wall or net bounce
+    SOUND_CASH_IN = 3,  // a block cashed in after an escape
 };
 
 // More than one event can ask for: in one tick, four balls against four
@@ -22,7 +22,7 @@ constexpr int MAX_CUES = 64;
 struct SoundOut {
     int32_t cues[MAX_CUES];  // SoundCue values, cues[0] first
     int32_t count;
-    int32_t song_on;         // 1 from the READY tick that asks for the song until a pause stops it
+    int32_t song_on;  // 1 from the READY tick that asks for the song until a pause stops it
 };
 static_assert(sizeof(SoundOut) == (MAX_CUES + 2) * 4, "flat record of 32-bit fields");
 

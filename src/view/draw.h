@@ -3,19 +3,19 @@
 // here knows the platform, and nothing is kept between frames.
 #pragma once
 
-#include "view/paint.h"
 #include "rules/world.h"
+#include "view/paint.h"
 
 namespace glimmora {
 
 // screens.cpp
-int to_pixel(float x);           // to a whole pixel: x + 0.5 truncated toward zero
+int to_pixel(float x);  // to a whole pixel: x + 0.5 truncated toward zero
 void draw_menu(int hi_score);
 void draw_gameover();
 void draw_player_stats(const Player* player);   // score, lives, level in the top band
 void draw_player_skills(const Player* player);  // the four skill labels, grey while cooling down
 void draw_escape();
-void draw_rim();                                 // the two red bands and their white lines
+void draw_rim();  // the two red bands and their white lines
 
 // world_draw.cpp
 void draw_balls(const Ball* balls, unsigned count);

@@ -8,12 +8,8 @@ namespace glimmora {
 void draw_frame(const Game& g)
 {
     switch (g.state) {
-    case MENU:
-        draw_menu(g.hi_score);
-        break;
-    case GAME_OVER:
-        draw_gameover();
-        break;
+    case MENU: draw_menu(g.hi_score); break;
+    case GAME_OVER: draw_gameover(); break;
     case READY:
     case PLAYING:
     case BALL_LOST:

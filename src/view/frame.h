@@ -1,8 +1,8 @@
 // frame.h — what one frame of the game shows, state by state.
 #pragma once
 
-#include "view/paint.h"
 #include "rules/game.h"
+#include "view/paint.h"
 
 namespace glimmora {
 

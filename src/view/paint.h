@@ -11,7 +11,16 @@ namespace glimmora {
 
 // Every colour the game shows.
 enum Colour : int32_t {
-    BLACK, WHITE, DARK_RED, RED, LIGHT_RED, GREEN, ORANGE, YELLOW, GREY, BROWN,
+    BLACK,
+    WHITE,
+    DARK_RED,
+    RED,
+    LIGHT_RED,
+    GREEN,
+    ORANGE,
+    YELLOW,
+    GREY,
+    BROWN,
     MENU_BLUE,       // the title screen's background
     GAME_OVER_GREY,  // the game-over screen's background
     NUM_COLOURS
@@ -24,7 +33,10 @@ extern const Rgb PALETTE[NUM_COLOURS];
 
 // The sizes, in pixels, at which the font digital.ttf is drawn.
 enum TextSize : int32_t { TEXT_SMALL = 18, TEXT_MEDIUM = 36, TEXT_LARGE = 72 };
-// Left: text starts at x. Centre: text is centred on x. y is the top of the line.
+// Left: text starts at x. Centre: text is centred on x. y is the top of the
+// line: the baseline lies the font's ascender at that size below it (the
+// ascent the font file states, whole pixels, as Allegro's TTF add-on takes it;
+// the page takes a digit's fontBoundingBoxAscent, rounded up).
 enum TextAlign : int32_t { ALIGN_LEFT, ALIGN_CENTRE };
 
 // The whole picture in one colour.

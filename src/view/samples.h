@@ -11,11 +11,21 @@ namespace glimmora {
 
 // In the order the files are loaded (and destroyed); named after their files.
 enum SampleId : int {
-    PLOPP_HI_CISS_01, PLOPP_HI_CISS_02, PLOPP_HI_CISS_03,
-    PLOPP_HI_C_01, PLOPP_HI_C_02, PLOPP_HI_C_03,
-    PLOPP_HI_FISS_01, PLOPP_HI_FISS_02, PLOPP_HI_FISS_03,
-    PLOPP_HI_F_01, PLOPP_HI_F_02, PLOPP_HI_F_03,
-    SHORT_BASS, TOPP, SONG01,
+    PLOPP_HI_CISS_01,
+    PLOPP_HI_CISS_02,
+    PLOPP_HI_CISS_03,
+    PLOPP_HI_C_01,
+    PLOPP_HI_C_02,
+    PLOPP_HI_C_03,
+    PLOPP_HI_FISS_01,
+    PLOPP_HI_FISS_02,
+    PLOPP_HI_FISS_03,
+    PLOPP_HI_F_01,
+    PLOPP_HI_F_02,
+    PLOPP_HI_F_03,
+    SHORT_BASS,
+    TOPP,
+    SONG01,
     NUM_SAMPLES
 };
 

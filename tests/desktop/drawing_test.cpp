@@ -8,11 +8,11 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
-#include "rules/levels.h"
 #include "desktop/paint_allegro.h"
+#include "rules/game.h"
+#include "rules/levels.h"
 #include "view/draw.h"
 #include "view/frame.h"
-#include "rules/game.h"
 
 using namespace glimmora;
 
@@ -29,8 +29,8 @@ std::ostream& operator<<(std::ostream& os, const Pixel& c)
 }
 
 const Pixel C_BLACK{0, 0, 0}, C_WHITE{255, 255, 255}, C_DARK_RED{64, 0, 0}, C_RED{136, 0, 21},
-    C_LIGHT_RED{255, 106, 111}, C_GREEN{34, 177, 76}, C_ORANGE{255, 127, 39},
-    C_YELLOW{255, 242, 0}, C_GREY{85, 85, 85}, C_BROWN{185, 122, 87};
+    C_LIGHT_RED{255, 106, 111}, C_GREEN{34, 177, 76}, C_ORANGE{255, 127, 39}, C_YELLOW{255, 242, 0}, C_GREY{85, 85, 85},
+    C_BROWN{185, 122, 87};
 
 // Allegro with its drawing add-ons and the game's palette and fonts, once.
 class Drawing : public testing::Test {
@@ -121,7 +121,10 @@ ALLEGRO_BITMAP* Drawing::canvas = nullptr;
 
 TEST_F(Drawing, RoundsHalfUpAndTruncatesNegatives)
 {
-    struct Case { float x; int want; } cases[] = {{2.5f, 3}, {2.49f, 2}, {-0.7f, 0}, {-1.7f, -1}, {100.5f, 101}};
+    struct Case {
+        float x;
+        int want;
+    } cases[] = {{2.5f, 3}, {2.49f, 2}, {-0.7f, 0}, {-1.7f, -1}, {100.5f, 101}};
     for (const Case& c : cases) {
         EXPECT_EQ(to_pixel(c.x), c.want) << c.x;
     }
@@ -129,7 +132,10 @@ TEST_F(Drawing, RoundsHalfUpAndTruncatesNegatives)
 
 TEST_F(Drawing, BackgroundsByState)
 {
-    struct Case { GameState state; Pixel colour; } cases[] = {
+    struct Case {
+        GameState state;
+        Pixel colour;
+    } cases[] = {
         {MENU, {112, 146, 190}}, {GAME_OVER, {195, 195, 195}}, {READY, C_BLACK},
         {PLAYING, C_BLACK},      {BALL_LOST, C_BLACK},         {ESCAPED, C_BLACK},
     };
@@ -146,17 +152,17 @@ TEST_F(Drawing, MenuShowsTheTitleControlsAndHiScore)
     draw();
     const Pixel menu_blue{112, 146, 190};
     EXPECT_EQ(at(20, 400), menu_blue);
-    EXPECT_GT(count(C_BLACK, 200, 50, 600, 140), 1000);  // the title
-    EXPECT_GT(count(C_GREY, 200, 50, 610, 150), 200);    // its shadow, 3 px right and 5 down
-    EXPECT_GT(count(C_BLACK, 100, 150, 700, 270), 2000); // three lines of controls
-    EXPECT_GT(count(C_BLACK, 200, 530, 600, 575), 500);  // PRESS SPACE TO PLAY
+    EXPECT_GT(count(C_BLACK, 200, 50, 600, 140), 1000);   // the title
+    EXPECT_GT(count(C_GREY, 200, 50, 610, 150), 200);     // its shadow, 3 px right and 5 down
+    EXPECT_GT(count(C_BLACK, 100, 150, 700, 270), 2000);  // three lines of controls
+    EXPECT_GT(count(C_BLACK, 200, 530, 600, 575), 500);   // PRESS SPACE TO PLAY
     EXPECT_GT(count(C_WHITE, 0, 300, 800, 345), 200);     // HI SCORE: 0 in white
     const int zero_width = spread(C_WHITE, 0, 300, 800, 345);
 
     g.hi_score = 888888;
     draw();
     EXPECT_GT(spread(C_WHITE, 0, 300, 800, 345), zero_width + 50);
-    EXPECT_EQ(count(C_WHITE, 0, 0, 800, 290), 0);         // nothing else is white
+    EXPECT_EQ(count(C_WHITE, 0, 0, 800, 290), 0);  // nothing else is white
 }
 
 TEST_F(Drawing, GameOverShowsNoScore)
@@ -230,8 +236,8 @@ TEST_F(Drawing, BallsPaddlesRimAndHud)
     EXPECT_EQ(at(250, 20), C_RED);
     EXPECT_EQ(at(250, 580), C_RED);
     EXPECT_GT(count(C_WHITE, 240, 0, 260, 3), 10);
-    EXPECT_GT(count(C_WHITE, 0, 0, 200, 40, 2), 150);     // SCORE
-    EXPECT_GT(count(C_WHITE, 660, 0, 800, 40, 2), 150);   // LEVEL
+    EXPECT_GT(count(C_WHITE, 0, 0, 200, 40, 2), 150);    // SCORE
+    EXPECT_GT(count(C_WHITE, 660, 0, 800, 40, 2), 150);  // LEVEL
     // Corner walls: white diagonals, e.g. through (48, 79).
     EXPECT_GT(count(C_WHITE, 44, 75, 53, 84), 3);
 }
@@ -239,9 +245,14 @@ TEST_F(Drawing, BallsPaddlesRimAndHud)
 TEST_F(Drawing, SkillLabelsGreyWhileCoolingDown)
 {
     serve(1);
-    struct Label { int x0, x1; int32_t Player::*timer; } labels[] = {
-        {5, 120, &Player::slow_timer}, {225, 350, &Player::boost_timer},
-        {475, 600, &Player::multi_timer}, {705, 800, &Player::net_timer},
+    struct Label {
+        int x0, x1;
+        int32_t Player::*timer;
+    } labels[] = {
+        {5, 120, &Player::slow_timer},
+        {225, 350, &Player::boost_timer},
+        {475, 600, &Player::multi_timer},
+        {705, 800, &Player::net_timer},
     };
     for (const Label& busy : labels) {
         g.player.slow_timer = g.player.boost_timer = g.player.multi_timer = g.player.net_timer = 0;
@@ -274,8 +285,8 @@ TEST_F(Drawing, EscapeBoxShowsUntilCentreBlocksCoverIt)
     serve(1);  // empty centre cells
     draw();
     EXPECT_GT(count(C_GREEN, 372, 292, 428, 308, 40), 30);  // the ESCAPE label
-    EXPECT_GT(count(C_WHITE, 365, 286, 435, 294), 40);       // the box's top side
-    serve(4);  // hard blocks over the box
+    EXPECT_GT(count(C_WHITE, 365, 286, 435, 294), 40);      // the box's top side
+    serve(4);                                               // hard blocks over the box
     draw();
     EXPECT_EQ(count(C_GREEN, 360, 280, 440, 320, 40), 0);
     EXPECT_EQ(at(400, 300), C_GREY);
@@ -283,7 +294,13 @@ TEST_F(Drawing, EscapeBoxShowsUntilCentreBlocksCoverIt)
 
 TEST_F(Drawing, EveryTextFitsTheWindowAndItsBand)
 {
-    struct Text { ALLEGRO_FONT* font; float x, y; int flags; const char* text; int max_bottom; };
+    struct Text {
+        ALLEGRO_FONT* font;
+        float x, y;
+        int flags;
+        const char* text;
+        int max_bottom;
+    };
     const Text texts[] = {
         {font_of(TEXT_LARGE), 403, 55, 1, "GLIMMORA", 150},
         {font_of(TEXT_LARGE), 403, 105, 1, "GAME OVER", 530},
@@ -327,7 +344,7 @@ TEST_F(Drawing, TextsReadAsWords)
     EXPECT_GE(al_get_text_width(font_of(TEXT_MEDIUM), " ") * 2, letter);
     int bx, by, bw, bh;
     al_get_text_dimensions(font_of(TEXT_MEDIUM), ":", &bx, &by, &bw, &bh);
-    EXPECT_GE(bx, 2);                                      // clear of the letter before
+    EXPECT_GE(bx, 2);                                                        // clear of the letter before
     EXPECT_GE(al_get_text_width(font_of(TEXT_MEDIUM), ":") - (bx + bw), 2);  // and of what follows
 
     // Regression: the segment V read as "|/". A V's lowest ink sits in its middle.

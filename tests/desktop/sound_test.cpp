@@ -7,14 +7,14 @@
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
 
+#include <unistd.h>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,14 +26,16 @@
 
 using namespace glimmora;
 
-
 namespace {
 
 // A decoded sound as mono floats in [-1, 1].
 struct Pcm {
     std::vector<float> data;
     unsigned rate = 0;
-    double seconds() const { return double(data.size()) / rate; }
+    double seconds() const
+    {
+        return double(data.size()) / rate;
+    }
 };
 
 Pcm decode(ALLEGRO_SAMPLE* s)
@@ -116,7 +118,9 @@ protected:
 
 TEST_F(Sound, EveryFileIsOggVorbisNeitherSilentNorClipped)
 {
-    struct Expect { double min_s, max_s; } note{0.08, 0.6}, bass{0.05, 0.5}, tick{0.01, 0.2}, song{4.0, 60.0};
+    struct Expect {
+        double min_s, max_s;
+    } note{0.08, 0.6}, bass{0.05, 0.5}, tick{0.01, 0.2}, song{4.0, 60.0};
     for (int id = 0; id < NUM_SAMPLES; id++) {
         SCOPED_TRACE(SAMPLES[id].file);
         std::ifstream in(SAMPLES[id].file, std::ios::binary);
@@ -149,7 +153,10 @@ TEST_F(Sound, EveryFileIsOggVorbisNeitherSilentNorClipped)
 TEST_F(Sound, MelodyNotesSoundAtTheirNamedPitch)
 {
     // C6, C#6, F6 and F#6, equal temperament from A4 = 440 Hz.
-    struct Note { SampleId id; double hz; } notes[] = {
+    struct Note {
+        SampleId id;
+        double hz;
+    } notes[] = {
         {PLOPP_HI_C_01, 1046.50},    {PLOPP_HI_C_02, 1046.50},    {PLOPP_HI_C_03, 1046.50},
         {PLOPP_HI_CISS_01, 1108.73}, {PLOPP_HI_CISS_02, 1108.73}, {PLOPP_HI_CISS_03, 1108.73},
         {PLOPP_HI_F_01, 1396.91},    {PLOPP_HI_F_02, 1396.91},    {PLOPP_HI_F_03, 1396.91},
@@ -235,9 +242,9 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
     rmdir(empty);
     // One line that names the first three files and counts the rest.
     const std::string all = std::to_string(NUM_SAMPLES);
-    EXPECT_EQ(said, "glimmora: " + all + " of " + all + " sound files could not be loaded ("
-                    + SAMPLES[0].file + ", " + SAMPLES[1].file + ", " + SAMPLES[2].file + " and "
-                    + std::to_string(NUM_SAMPLES - 3) + " more); their cues stay silent\n");
+    EXPECT_EQ(said, "glimmora: " + all + " of " + all + " sound files could not be loaded (" + SAMPLES[0].file + ", " +
+                        SAMPLES[1].file + ", " + SAMPLES[2].file + " and " + std::to_string(NUM_SAMPLES - 3) +
+                        " more); their cues stay silent\n");
 
     SpeakersTold player;
     SoundOut out{};

@@ -11,7 +11,10 @@ namespace {
 
 struct Balls {
     Ball b[NUM_BALLS] = {};
-    explicit Balls(float speed = 1.5f) { serve_balls(b, NUM_BALLS, speed); }
+    explicit Balls(float speed = 1.5f)
+    {
+        serve_balls(b, NUM_BALLS, speed);
+    }
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
 // Bounces off paddles and arena lines, and hits on the nearest block.
 #include <gtest/gtest.h>
 
-#include "rules/sound.h"
-#include "rules/levels.h"
-#include "rules/collisions.h"
 #include "records.h"
+#include "rules/collisions.h"
+#include "rules/levels.h"
+#include "rules/sound.h"
 
 using namespace glimmora;
 
@@ -166,15 +166,15 @@ TEST_F(Collisions, LinesBounceOncePerLiveLineInLineOrder)
 {
     Line lines[NUM_LINES] = {};
     lines[0] = {60.0f, 100.0f, 140.0f, 100.0f, 1};  // horizontal through the ball
-    lines[5] = {100.0f, 0.0f, 100.0f, 200.0f, 1};  // vertical through the ball
-    lines[6] = {0.0f, 101.0f, 200.0f, 101.0f, 0};  // a lowered net line lets it pass
+    lines[5] = {100.0f, 0.0f, 100.0f, 200.0f, 1};   // vertical through the ball
+    lines[6] = {0.0f, 101.0f, 200.0f, 101.0f, 0};   // a lowered net line lets it pass
     Balls balls(100.5f, 100.5f);
     balls.b[0].on_paddle = 1;  // a latched ball still bounces off lines
     collide_lines(balls.b, lines, sound);
     EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), 2);
     EXPECT_EQ(balls.b[0].dy, -0.39999995f);  // horizontal first...
     EXPECT_FLOAT_EQ(balls.b[0].dx, -0.3f);   // ...then vertical
-    collide_lines(balls.b, lines, sound);               // no latch: bounces again
+    collide_lines(balls.b, lines, sound);    // no latch: bounces again
     EXPECT_EQ(cues_of(sound, SOUND_BOUNCE), 4);
 }
 

@@ -9,7 +9,10 @@ namespace {
 
 struct Balls {
     Ball b[NUM_BALLS] = {};
-    Balls() { serve_balls(b, NUM_BALLS, 1.5f); }
+    Balls()
+    {
+        serve_balls(b, NUM_BALLS, 1.5f);
+    }
 };
 
 }  // namespace
@@ -18,7 +21,11 @@ TEST(BallExits, BoundsAreStrict)
 {
     // The board's bounds belong to the board, the escape box's border does not belong to the box.
     using ExitTest = int (*)(Ball*, unsigned);
-    struct Case { ExitTest test; float x, y; int reported; } cases[] = {
+    struct Case {
+        ExitTest test;
+        float x, y;
+        int reported;
+    } cases[] = {
         {out_of_board, -10.0f, 300.0f, 0}, {out_of_board, -10.01f, 300.0f, 1},
         {out_of_board, 810.0f, 300.0f, 0}, {out_of_board, 810.01f, 300.0f, 1},
         {out_of_board, 400.0f, 0.0f, 0},   {out_of_board, 400.0f, -0.01f, 1},
@@ -26,11 +33,10 @@ TEST(BallExits, BoundsAreStrict)
         {hit_escape, 370.0f, 300.0f, 0},   {hit_escape, 430.0f, 300.0f, 0},
         {hit_escape, 400.0f, 290.0f, 0},   {hit_escape, 400.0f, 310.0f, 0},
         {hit_escape, 370.01f, 300.0f, 1},  {hit_escape, 400.0f, 309.99f, 1},
-        {hit_escape, 369.0f, 300.0f, 0},   // the ball's box does not count, only its centre
+        {hit_escape, 369.0f, 300.0f, 0},  // the ball's box does not count, only its centre
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.test == out_of_board ? "off board " : "escape ") << c.x
-                                        << "," << c.y);
+        SCOPED_TRACE(testing::Message() << (c.test == out_of_board ? "off board " : "escape ") << c.x << "," << c.y);
         Balls balls;
         balls.b[0].x = c.x;
         balls.b[0].y = c.y;
@@ -41,7 +47,11 @@ TEST(BallExits, BoundsAreStrict)
 TEST(BallExits, ExtraBallsLeavePlayQuietlyUnlessTheMainBallReports)
 {
     using ExitTest = int (*)(Ball*, unsigned);
-    struct Case { const char* what; ExitTest test; float x, y; } cases[] = {
+    struct Case {
+        const char* what;
+        ExitTest test;
+        float x, y;
+    } cases[] = {
         {"off board", out_of_board, 400.0f, 700.0f},
         {"in the escape box", hit_escape, 400.0f, 300.0f},
     };
@@ -53,7 +63,7 @@ TEST(BallExits, ExtraBallsLeavePlayQuietlyUnlessTheMainBallReports)
         balls.b[2].y = c.y;
         EXPECT_EQ(c.test(balls.b, NUM_BALLS), 0);  // no life lost, no level won
         EXPECT_EQ(balls.b[2].active, 0);
-        EXPECT_EQ(balls.b[2].x, c.x);              // keeps its place
+        EXPECT_EQ(balls.b[2].x, c.x);  // keeps its place
 
         // Main and extra out together: the main ball reports first, the extra stays.
         balls.b[2].active = 1;

@@ -19,8 +19,8 @@ namespace {
 
 // Numbers of keys the game has no use for, as a desktop hands them over (the
 // keypad's digits must not pass for the skill keys).
-constexpr int OTHER_A = 1, OTHER_5 = 32, OTHER_PAD_1 = 38, OTHER_PAD_3 = 40, OTHER_PAD_4 = 41,
-              OTHER_ENTER = 67, OTHER_LSHIFT = 215, OTHER_MAX = 227;
+constexpr int OTHER_A = 1, OTHER_5 = 32, OTHER_PAD_1 = 38, OTHER_PAD_3 = 40, OTHER_PAD_4 = 41, OTHER_ENTER = 67,
+              OTHER_LSHIFT = 215, OTHER_MAX = 227;
 
 class GameTest : public testing::Test {
 protected:
@@ -44,15 +44,24 @@ protected:
         song_starts += !song_was && g.sound.song_on;
         song_stops += song_was && !g.sound.song_on;
     }
-    void press(int key) { event({EventKind::KEY_DOWN, key}); }
-    void release(int key) { event({EventKind::KEY_UP, key}); }
+    void press(int key)
+    {
+        event({EventKind::KEY_DOWN, key});
+    }
+    void release(int key)
+    {
+        event({EventKind::KEY_UP, key});
+    }
     void ticks(int n)
     {
         for (int i = 0; i < n; i++) {
             event({EventKind::TICK, 0});
         }
     }
-    int heard_count(int32_t cue) const { return int(std::count(heard.begin(), heard.end(), cue)); }
+    int heard_count(int32_t cue) const
+    {
+        return int(std::count(heard.begin(), heard.end(), cue));
+    }
     void forget_sounds()
     {
         heard.clear();
@@ -158,8 +167,8 @@ TEST_F(GameTest, SpaceAndEscapeActOnlyInTheirStates)
         GameState after_space;
         int escape_quits;
     } cases[] = {
-        {MENU, READY, 1},           {READY, PLAYING, 1},        {PLAYING, PLAYING, 1},
-        {BALL_LOST, BALL_LOST, 0},  {ESCAPED, ESCAPED, 0},      {GAME_OVER, MENU, 1},
+        {MENU, READY, 1},          {READY, PLAYING, 1},   {PLAYING, PLAYING, 1},
+        {BALL_LOST, BALL_LOST, 0}, {ESCAPED, ESCAPED, 0}, {GAME_OVER, MENU, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -307,7 +316,10 @@ TEST_F(GameTest, EveryTenLevelsTheServeSpeedsUpToFour)
 // tick that sets up the new game.
 TEST_F(GameTest, SpaceWaitsForTheNewGameToBeSetUp)
 {
-    struct Case { const char* from; int spaces_before; };
+    struct Case {
+        const char* from;
+        int spaces_before;
+    };
     const Case cases[] = {{"title", 0}, {"game over", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
@@ -403,7 +415,7 @@ TEST_F(GameTest, BoostDoublesThroughTick999AndIsReadyAtTick1000)
     park_ball();
     aim_at_block_zero();
     press(KEY_2);  // still 1 tick left: nothing
-    ticks(1);  // tick 1000
+    ticks(1);      // tick 1000
     EXPECT_EQ(g.player.score, 30);
     EXPECT_EQ(g.player.boost_timer, 0);
     press(KEY_2);
@@ -432,8 +444,7 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
         for (int key : {int(KEY_1), int(KEY_2), int(KEY_3), int(KEY_4), OTHER_PAD_1, OTHER_PAD_4}) {
             press(key);
         }
-        EXPECT_EQ(g.player.slow_timer + g.player.boost_timer + g.player.multi_timer +
-                      g.player.net_timer, 0);
+        EXPECT_EQ(g.player.slow_timer + g.player.boost_timer + g.player.multi_timer + g.player.net_timer, 0);
         EXPECT_EQ(g.balls[1].active, 0);
     }
     // The keypad digits are not the skill keys, in play either.
@@ -452,8 +463,7 @@ TEST_F(GameTest, BoardResetMakesEverySkillReady)
     }
     lose_ball();
     EXPECT_EQ(g.state, READY);
-    EXPECT_EQ(g.player.slow_timer + g.player.boost_timer + g.player.multi_timer +
-                  g.player.net_timer, 0);
+    EXPECT_EQ(g.player.slow_timer + g.player.boost_timer + g.player.multi_timer + g.player.net_timer, 0);
     EXPECT_EQ(g.lines[5].live, 0);
     EXPECT_EQ(g.balls[0].speed, 1.5f);
     EXPECT_EQ(g.balls[2].active, 0);
@@ -553,8 +563,7 @@ TEST_F(GameTest, UnknownKeysChangeNothingInAnyState)
         g.state = s;
         update_rates(g);
         const Game before = g;
-        const int unknown[] = {0, -1, 9999, OTHER_A, OTHER_ENTER, OTHER_PAD_1,
-                               OTHER_5, OTHER_LSHIFT, OTHER_MAX};
+        const int unknown[] = {0, -1, 9999, OTHER_A, OTHER_ENTER, OTHER_PAD_1, OTHER_5, OTHER_LSHIFT, OTHER_MAX};
         for (int key : unknown) {
             press(key);
             release(key);
@@ -568,9 +577,7 @@ TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
 {
     std::mt19937 rng(20261215);
     std::uniform_int_distribution<int> action(0, 9), key(-5, OTHER_MAX + 5);
-    const int useful[] = {KEY_SPACE, KEY_1, KEY_2, KEY_3,
-                          KEY_4, KEY_LEFT, KEY_RIGHT, KEY_UP,
-                          KEY_DOWN};
+    const int useful[] = {KEY_SPACE, KEY_1, KEY_2, KEY_3, KEY_4, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
     std::uniform_int_distribution<int> pick(0, 8);
     for (int step = 0; step < 200000; step++) {
         const int a = action(rng);
@@ -587,12 +594,11 @@ TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
         }
         g.done = 0;  // keep playing through ESCAPE
         for (const Ball& b : g.balls) {
-            ASSERT_TRUE(std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.dx) &&
-                        std::isfinite(b.dy)) << "step " << step;
+            ASSERT_TRUE(std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.dx) && std::isfinite(b.dy))
+                << "step " << step;
         }
         for (const Paddle& p : g.paddles) {
-            ASSERT_TRUE(std::isfinite(p.x1) && std::isfinite(p.y1) && std::isfinite(p.x2) &&
-                        std::isfinite(p.y2));
+            ASSERT_TRUE(std::isfinite(p.x1) && std::isfinite(p.y1) && std::isfinite(p.x2) && std::isfinite(p.y2));
         }
         ASSERT_GE(g.paddles[1].x, 127.0f);
         ASSERT_LE(g.paddles[1].x, 673.0f);

@@ -12,7 +12,10 @@ namespace {
 
 struct Paddles {
     Paddle p[NUM_PADDLES] = {};
-    Paddles() { rest_paddles(p, NUM_PADDLES); }
+    Paddles()
+    {
+        rest_paddles(p, NUM_PADDLES);
+    }
 
     // The angles of paddle 0 and 2 after each of the given tilt steps.
     std::vector<std::pair<float, float>> tilt(const std::vector<float>& rates)
@@ -71,8 +74,7 @@ TEST(Paddles, LevelPairWrapsAndUprightPairDoesNot)
     // Up through level: 359.5 -> 360 -> 0.5.
     ps.p[0].angle = 359.5f;
     ps.p[2].angle = 270.0f;
-    EXPECT_EQ(ps.tilt({0.5f, 0.5f}),
-              (std::vector<std::pair<float, float>>{{360.0f, 270.5f}, {0.5f, 271.0f}}));
+    EXPECT_EQ(ps.tilt({0.5f, 0.5f}), (std::vector<std::pair<float, float>>{{360.0f, 270.5f}, {0.5f, 271.0f}}));
 
     // Down from 0.5: s = 0 wraps to 360 first, a 1 degree turn in one tick.
     EXPECT_EQ(ps.tilt({-0.5f}), (std::vector<std::pair<float, float>>{{359.5f, 270.5f}}));
@@ -83,9 +85,9 @@ TEST(Paddles, TiltLimitsHoldWhileTheKeyIsHeld)
     struct Case {
         float level_from, upright_from, rate, level_want, upright_want;
     } cases[] = {
-        {40.0f, 310.0f, 0.5f, 40.0f, 310.0f},    // 40.5 -> 40, 310.5 -> 310
-        {320.0f, 230.0f, -0.5f, 320.0f, 230.0f}, // 319.5 -> 320, 229.5 -> 230
-        {39.5f, 309.5f, 0.5f, 40.0f, 310.0f},    // reaching a limit exactly
+        {40.0f, 310.0f, 0.5f, 40.0f, 310.0f},     // 40.5 -> 40, 310.5 -> 310
+        {320.0f, 230.0f, -0.5f, 320.0f, 230.0f},  // 319.5 -> 320, 229.5 -> 230
+        {39.5f, 309.5f, 0.5f, 40.0f, 310.0f},     // reaching a limit exactly
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level_from);
@@ -134,8 +136,8 @@ TEST(Paddles, TrackEndsOvershootByOnePixelForTheFollowers)
 {
     struct Case {
         float from, rate;
-        float top_x, left_y, right_y;        // while the key is held
-        float rest_left_y, rest_right_y;     // after it is released
+        float top_x, left_y, right_y;     // while the key is held
+        float rest_left_y, rest_right_y;  // after it is released
     } cases[] = {
         {672.0f, 1.0f, 673.0f, 450.551483f, 149.448517f, 450.0f, 150.0f},
         {128.0f, -1.0f, 127.0f, 149.448532f, 450.551453f, 150.0f, 450.0f},

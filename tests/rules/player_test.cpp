@@ -71,8 +71,14 @@ TEST(BoardResets, NewGameAndFreshServe)
 {
     Board b;
     reset_player(&b.player);
-    b.player = {.score = 1234, .lives = 1, .level = 7, .start_requested = 1,
-                .multi_timer = 10, .net_timer = 20, .slow_timer = 30, .boost_timer = 40};
+    b.player = {.score = 1234,
+                .lives = 1,
+                .level = 7,
+                .start_requested = 1,
+                .multi_timer = 10,
+                .net_timer = 20,
+                .slow_timer = 30,
+                .boost_timer = 40};
     set_net_up(b.lines, 1);
     init_board(&b.player, b.balls, b.lines, b.paddles, NUM_BALLS, NUM_PADDLES, 4.0f);
     EXPECT_EQ(b.player.score, 1234);

@@ -49,7 +49,10 @@ protected:
         start_loop(loop);
     }
 
-    void run(const std::vector<Event>& events) { run_events(loop, events, &tick_count, keep, &seen); }
+    void run(const std::vector<Event>& events)
+    {
+        run_events(loop, events, &tick_count, keep, &seen);
+    }
 };
 
 }  // namespace
@@ -58,13 +61,15 @@ TEST_F(Loops, EachFrameIsDrawnOnTheColourTheLastShownFrameLeft)
 {
     run(ticks(2) + SPACE + ticks(3));
     ASSERT_EQ(seen.frames.size(), 6u);  // the start's, and one a tick
-    struct Expect { long tick; GameState state; Colour background; } expected[] = {
+    struct Expect {
+        long tick;
+        GameState state;
+        Colour background;
+    } expected[] = {
         {0, MENU, MENU_BLUE},  // the very first frame, on its own state's colour
-        {1, MENU, MENU_BLUE},
-        {2, MENU, MENU_BLUE},
+        {1, MENU, MENU_BLUE},  {2, MENU, MENU_BLUE},
         {3, READY, MENU_BLUE},  // the first board is drawn on the title's blue
-        {4, READY, BLACK},
-        {5, READY, BLACK},
+        {4, READY, BLACK},     {5, READY, BLACK},
     };
     for (size_t i = 0; i < seen.frames.size(); i++) {
         SCOPED_TRACE(i);
@@ -116,11 +121,12 @@ TEST_F(Loops, TheSpeakersHearTheSongFromTheReadyTickUntilTheBallIsLost)
     EXPECT_EQ(heard.front().first, 1);
     EXPECT_EQ(heard.front().second.kind, SpeakerCall::LOOP);
     EXPECT_EQ(heard.front().second.sample, SONG01);
-    const auto stop = std::find_if(heard.begin(), heard.end(),
-                                   [](const auto& h) { return h.second.kind == SpeakerCall::STOP_LOOP; });
+    const auto stop =
+        std::find_if(heard.begin(), heard.end(), [](const auto& h) { return h.second.kind == SpeakerCall::STOP_LOOP; });
     ASSERT_NE(stop, heard.end()) << "the song stops once the ball is lost";
-    const long lost = std::find_if(seen.frames.begin(), seen.frames.end(),
-                                   [](const HeadlessFrame& f) { return f.state == BALL_LOST; })->tick;
+    const long lost = std::find_if(seen.frames.begin(), seen.frames.end(), [](const HeadlessFrame& f) {
+                          return f.state == BALL_LOST;
+                      })->tick;
     EXPECT_EQ(stop->first, lost + 1);  // the pause's first tick stops it
     int notes = 0, loops = 0;
     for (const auto& [tick, s] : heard) {

@@ -2,8 +2,8 @@
 // stays until it is killed: something for the game's window to lose focus to.
 #include <X11/Xlib.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 int main()
 {
@@ -12,8 +12,8 @@ int main()
         fprintf(stderr, "other_window: cannot open the display\n");
         return 1;
     }
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 850, 0, 150, 150, 0,
-                                              0, WhitePixel(display, DefaultScreen(display)));
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 850, 0, 150, 150, 0, 0,
+                                              WhitePixel(display, DefaultScreen(display)));
     XStoreName(display, window, "other window");
     XMapWindow(display, window);
     XSync(display, False);

@@ -45,8 +45,8 @@ int main()
     long ticks = 0;
     Trace trace;
     // Events as the game's loop hands them over: SPACE, the READY tick, SPACE.
-    run_events(loop, {{EventKind::KEY_DOWN, KEY_SPACE}, {EventKind::TICK, 0}, {EventKind::KEY_DOWN, KEY_SPACE}},
-               &ticks, nullptr, nullptr);
+    run_events(loop, {{EventKind::KEY_DOWN, KEY_SPACE}, {EventKind::TICK, 0}, {EventKind::KEY_DOWN, KEY_SPACE}}, &ticks,
+               nullptr, nullptr);
     trace.play_from = ticks;
     for (int t = 1; t <= 60 * 60 && trace.song_stopped < 0; t++) {
         run_events(loop, {{EventKind::TICK, 0}}, &ticks, look, &trace);
