@@ -5,10 +5,19 @@
 // Input, byte by byte (a byte that needs an argument takes the next one):
 //   0x00-0x3f  run 1..64 ticks           0x40-0x5f  run 32..1024 ticks
 //   0x60-0x9f  key down, 0xa0-0xdf key up: KEYS[(byte - base) % NUM_KEYS]
-//   0xe0-0xef  the window loses focus    0xf0-0xf7  key down, the next byte as the key number
+//   0xe0-0xee  the window loses focus    0xef       the window is closed
+//   0xf0-0xf7  key down, the next byte as the key number
 //   0xf8-0xff  key up, the next byte as the key number
 // After every event the rates are updated, as in the loop. An input stops at
 // MAX_TICKS, or when ESCAPE ends the game.
+//
+// An input starts on the title screen, as a player does, unless its first
+// byte is CHOSEN_START: then the next five bytes choose a game that keys
+// rarely lead to, set up as the game sets one up: the level (1..10), the
+// serve speed (any step up to the cap), the lives (1..3), how much of the
+// board stands (none to nearly all), and the state (the board served and
+// waiting, in play (with MULTI's extras out as its cooldown ends, or not), or
+// its cash-in begun).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +41,9 @@ const int KEYS[] = {KEY_LEFT, KEY_RIGHT,  KEY_UP, KEY_DOWN, KEY_SPACE, KEY_1, KE
 constexpr int NUM_KEYS = sizeof KEYS / sizeof KEYS[0];
 
 unsigned long long ticks_run;  // over the whole fuzzing run, said at exit
+
+constexpr uint8_t CHOSEN_START = 0xfe;
+constexpr size_t CHOSEN_BYTES = 5;
 
 [[noreturn]] void broken(const char* what, const Game& g)
 {
@@ -128,7 +140,7 @@ void check_tick(const Game& before, const Game& g)
     EXPECT((before.state != BALL_LOST && before.state != ESCAPED) || g.sound.song_on == 0);
 
     if (before.state == MENU || before.state == GAME_OVER) {
-        EXPECT(std::memcmp(&before, &g, sizeof g) == 0);
+        EXPECT(std::memcmp(&before, &g, sizeof g) == 0 && hash_game(before) == hash_game(g));
         return;
     }
     if (before.state == PLAYING && g.state == PLAYING) {
@@ -167,12 +179,78 @@ void check_tick(const Game& before, const Game& g)
     }
 }
 
+// The serve one round of ten levels faster, as the game steps it.
+float next_serve_speed(float speed)
+{
+    const float faster = float(double(speed) + SPEED_STEP);
+    return faster > MAX_SPEED ? MAX_SPEED : faster;
+}
+
+void check_tick_more(const Game& before, const Game& g)
+{
+    // The level after the cash-in: the next, or after the tenth the first
+    // again with the serve a step faster, never past the cap.
+    if (before.state == ESCAPED && g.state == READY) {
+        const bool round_over = before.player.level == NUM_LEVELS;
+        EXPECT(g.player.level == (round_over ? 1 : before.player.level + 1));
+        EXPECT(g.game_speed == (round_over ? next_serve_speed(before.game_speed) : before.game_speed));
+        EXPECT(g.game_speed >= NEW_GAME_SPEED && g.game_speed <= MAX_SPEED);
+        for (const Ball& b : g.balls) {
+            EXPECT(b.base_speed == g.game_speed);
+        }
+    } else if (!(before.state == READY && before.player.start_requested)) {
+        EXPECT(g.player.level == before.player.level && g.game_speed == before.game_speed);
+    }
+}
+
+// The chosen start (CHOSEN_START): a new game set up by its READY tick, then
+// moved to the chosen level, serve speed, lives, board and state.
+void start_chosen(Game& g, const uint8_t* choice)
+{
+    handle_event(g, {EventKind::KEY_DOWN, KEY_SPACE});
+    handle_event(g, {EventKind::TICK, 0});
+    int steps = 0;
+    for (float s = NEW_GAME_SPEED; s < MAX_SPEED; s = next_serve_speed(s)) {
+        steps++;
+    }
+    for (int k = choice[1] % (steps + 2); k > 0; k--) {  // one more than the cap needs: the cap holds
+        g.game_speed = next_serve_speed(g.game_speed);
+    }
+    g.player.level = 1 + choice[0] % NUM_LEVELS;
+    g.player.lives = 1 + choice[2] % 3;
+    setup_level(g.blocks, NUM_BLOCKS, g.player.level);
+    // choice[3] of every 256 cells keep their block: 0 leaves the board bare.
+    for (int i = 0; i < NUM_BLOCKS; i++) {
+        if ((i * 157 + 91) % 256 >= choice[3]) {
+            g.blocks[i].alive = 0;
+        }
+    }
+    init_board(&g.player, g.balls, g.lines, g.paddles, NUM_BALLS, NUM_PADDLES, g.game_speed);
+    switch (choice[4] % 3) {
+    case 0: break;  // served, waiting for SPACE
+    case 1:
+        handle_event(g, {EventKind::KEY_DOWN, KEY_SPACE});
+        if (choice[4] / 3 % 2) {
+            // MULTI's extras still out as its cooldown ends, as after a long rally.
+            handle_event(g, {EventKind::KEY_DOWN, KEY_3});
+            g.player.multi_timer = 1;
+        }
+        break;
+    case 2:
+        g.cash_in_index = NUM_BLOCKS;  // the main ball has just reached the escape box
+        g.state = ESCAPED;
+        break;
+    }
+    update_rates(g);
+}
+
 void run_ticks(Game& g, long n, long& budget)
 {
     for (; n > 0 && budget > 0; n--, budget--) {
         const Game before = g;
         handle_event(g, {EventKind::TICK, 0});
         check_tick(before, g);
+        check_tick_more(before, g);
         check_world(g);
         ticks_run++;
     }
@@ -195,9 +273,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Game g;  // one record, as the program has; set afresh for every input
     start_program(g);
+    size_t i = 0;
+    if (size > CHOSEN_BYTES && data[0] == CHOSEN_START) {
+        start_chosen(g, data + 1);
+        i = 1 + CHOSEN_BYTES;
+    }
     check_world(g);
     long budget = MAX_TICKS;
-    for (size_t i = 0; i < size && budget > 0 && !g.done; i++) {
+    for (; i < size && budget > 0 && !g.done; i++) {
         const uint8_t op = data[i];
         if (op < 0x40) {
             run_ticks(g, op + 1, budget);
@@ -211,8 +294,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             handle_event(g, {EventKind::KEY_DOWN, KEYS[(op - 0x60) % NUM_KEYS]});
         } else if (op < 0xe0) {
             handle_event(g, {EventKind::KEY_UP, KEYS[(op - 0xa0) % NUM_KEYS]});
-        } else if (op < 0xf0) {
+        } else if (op < 0xef) {
             handle_event(g, {EventKind::FOCUS_LOST, 0});
+        } else if (op == 0xef) {
+            handle_event(g, {EventKind::CLOSE, 0});
+            EXPECT(g.done == 1);  // a close ends the game in every state
         } else if (i + 1 < size) {
             const int key = data[++i];
             handle_event(g, {op < 0xf8 ? EventKind::KEY_DOWN : EventKind::KEY_UP, key});

@@ -7,11 +7,20 @@
 #   fuzz.sh run BUILD_DIR [SECONDS]   fuzz for SECONDS (default 600) from fuzz/corpus,
 #                                     then say how many inputs and ticks ran and
 #                                     how much of the rules the inputs reached
+#   fuzz.sh coverage BUILD_DIR [CORPUS...]
+#                                     build the target with clang's source-based
+#                                     coverage in BUILD_DIR, replay the corpus (by
+#                                     default make fuzz's grown one beside it,
+#                                     build-fuzz/corpus, and the seeds), and print
+#                                     the rules' line, branch and region coverage
+#                                     per file and every line and branch way not
+#                                     reached (fuzz/unreachable.txt says which
+#                                     cannot be, and why)
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
-what=${1:?usage: fuzz.sh build|replay|run BUILD_DIR [SECONDS]}
-build=$(mkdir -p "${2:?usage: fuzz.sh build|replay|run BUILD_DIR [SECONDS]}" && cd "$2" && pwd)
+what=${1:?usage: fuzz.sh build|replay|run|coverage BUILD_DIR [SECONDS|CORPUS...]}
+build=$(mkdir -p "${2:?usage: fuzz.sh build|replay|run|coverage BUILD_DIR [SECONDS|CORPUS...]}" && cd "$2" && pwd)
 fuzzer=$build/rules_fuzzer
 
 case "$what" in
@@ -48,8 +57,31 @@ run)
     exit 1
   fi
   ;;
+coverage)
+  (cd "$src" && cmake --preset fuzz-coverage -B "$build") >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 1; }
+  cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
+  shift 2
+  corpora=("$@")
+  if [ ${#corpora[@]} -eq 0 ]; then
+    corpora=("$src/fuzz/corpus")
+    [ -d "$src/build-fuzz/corpus" ] && corpora+=("$src/build-fuzz/corpus")
+  fi
+  rm -f "$build"/replay-*.profraw
+  # Each input once (-runs=0 only loads the corpus, which runs every input).
+  LLVM_PROFILE_FILE="$build/replay-%p.profraw" "$fuzzer" -runs=0 "${corpora[@]}" >"$build/replay.log" 2>&1 ||
+    { tail -n 20 "$build/replay.log"; echo "replaying the corpus broke a rule" >&2; exit 1; }
+  inputs=$(grep -oE 'INITED.*' "$build/replay.log" | grep -oE 'corp: [0-9]+' | grep -oE '[0-9]+' || true)
+  llvm-profdata merge -sparse "$build"/replay-*.profraw -o "$build/replay.profdata"
+  echo "The rules' coverage from ${corpora[*]} (${inputs:-?} inputs):"
+  llvm-cov report "$fuzzer" -instr-profile="$build/replay.profdata" "$src/src/rules" |
+    sed "s|$src/src/rules/||"
+  llvm-cov show "$fuzzer" -instr-profile="$build/replay.profdata" -show-branches=count "$src/src/rules" \
+    >"$build/coverage.txt"
+  python3 "$src/scripts/fuzz_unreached.py" "$build/coverage.txt" "$src/fuzz/unreachable.txt" "$src/src/rules/"
+  ;;
 *)
-  echo "usage: fuzz.sh build|replay|run BUILD_DIR [SECONDS]" >&2
+  echo "usage: fuzz.sh build|replay|run|coverage BUILD_DIR [SECONDS|CORPUS...]" >&2
   exit 2
   ;;
 esac

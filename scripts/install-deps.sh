@@ -6,7 +6,8 @@
 #                            clang-format)
 #   install-deps.sh deb      that of game, plus Debian's packaging tools and lintian
 #   install-deps.sh web      that of game, plus emscripten for the browser version
-#   install-deps.sh fuzz     clang and its sanitizer runtimes, for the rules' fuzz target
+#   install-deps.sh fuzz     clang and its sanitizer runtimes, for the rules' fuzz target,
+#                            and llvm's coverage tools (make fuzz-coverage)
 #   install-deps.sh node     Node.js and npm, for the web benchmark's Lighthouse
 #   install-deps.sh sounds   that of game, plus sox to synthesize the sound files
 #   install-deps.sh fresh    debootstrap, for make fresh-check
@@ -33,7 +34,7 @@ build_depends() {
 game=(g++ make $(build_depends play))
 deb=(build-essential dpkg-dev fakeroot lintian devscripts appstream $(build_depends all))
 web=(emscripten)
-fuzz=(cmake make clang libclang-rt-dev)
+fuzz=(cmake make clang libclang-rt-dev llvm)
 test=(git clang-format xvfb xdotool imagemagick x11-utils man-db file pulseaudio pulseaudio-utils
       chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver python3-websockets python3-debian
       "${deb[@]}" "${web[@]}" "${fuzz[@]}")
