@@ -10,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test format deb web web-serve bench bench-web fuzz repro dist dist-check fresh-check archive-check clean
+.PHONY: run test format deb web web-serve bench bench-web soak-web fuzz fuzz-coverage repro dist dist-check fresh-check archive-check clean
 
 run:
 	./scripts/install-deps.sh game
@@ -63,12 +63,26 @@ bench-web: web
 	LIGHTHOUSE=$(LIGHTHOUSE_DIR)/node_modules/lighthouse/cli/index.js \
 	  /usr/bin/python3 ./scripts/bench-web.py $(BUILD)-web/site
 
+# The page played for SOAK_SECONDS (default four minutes) in each engine with
+# random keys, resized, hidden and shown, beside a page that only fills a
+# canvas: errors, ticks while hidden, memory and DOM before and after.
+SOAK_SECONDS ?= 240
+soak-web: web
+	./scripts/install-deps.sh test
+	/usr/bin/python3 ./scripts/soak-web.py $(BUILD)-web/site $(SOAK_SECONDS)
+
 # Fuzzes the rules for FUZZ_SECONDS (default ten minutes) and says what it ran and reached.
 FUZZ_SECONDS ?= 600
 fuzz:
 	./scripts/install-deps.sh fuzz
 	./scripts/fuzz.sh build $(BUILD)-fuzz
 	./scripts/fuzz.sh run $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# The rules' line, branch and region coverage from the fuzz corpus (make
+# fuzz's grown one and the seeds), and what no input reaches.
+fuzz-coverage:
+	./scripts/install-deps.sh fuzz
+	./scripts/fuzz.sh coverage $(BUILD)-fuzz-coverage
 
 # Builds the package, the site and the source release twice, in different
 # folders and environments, and compares them byte for byte.
@@ -100,4 +114,4 @@ fresh-check:
 	./scripts/fresh-check.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz $(BUILD)-fuzz-coverage $(BUILD)-fast
