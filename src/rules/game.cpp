@@ -6,6 +6,7 @@
 #include "rules/collisions.h"
 #include "rules/keys.h"
 #include "rules/levels.h"
+#include "rules/skills.h"
 #include "rules/sound.h"
 #include "rules/world.h"
 
@@ -41,10 +42,7 @@ void tick_playing(Game& g)
 {
     update_balls(g.balls, NUM_BALLS);
     move_paddle_rig(g);
-    update_multi_skill(&g.player);
-    update_net_skill(&g.player, g.lines);
-    update_slow_skill(&g.player, g.balls, NUM_BALLS);
-    update_boost_skill(&g.player);
+    update_skills(g);
     collide_paddles(g.balls, g.paddles, g.sound);
     collide_lines(g.balls, g.lines, g.sound);
     collide_blocks(g.balls, g.blocks, &g.player, NUM_BALLS, NUM_BLOCKS, g.sound);
@@ -114,36 +112,6 @@ int held_slot(int keycode)
     case KEY_LEFT: return HELD_LEFT;
     case KEY_RIGHT: return HELD_RIGHT;
     default: return -1;
-    }
-}
-
-void use_skill(Game& g, int keycode)
-{
-    Player& p = g.player;
-    switch (keycode) {
-    case KEY_1:
-        if (p.slow_timer == 0) {
-            set_ball_speed(g.balls, NUM_BALLS, SLOW_SPEED);
-            p.slow_timer = SLOW_COOLDOWN;
-        }
-        break;
-    case KEY_2:
-        if (p.boost_timer == 0) {
-            p.boost_timer = BOOST_TICKS;
-        }
-        break;
-    case KEY_3:
-        if (p.multi_timer == 0) {
-            spawn_multi_ball(g.balls, NUM_BALLS);
-            p.multi_timer = MULTI_COOLDOWN;  // even when no ball was left to release
-        }
-        break;
-    case KEY_4:
-        if (p.net_timer == 0) {
-            set_net_up(g.lines, 1);
-            p.net_timer = NET_COOLDOWN;
-        }
-        break;
     }
 }
 

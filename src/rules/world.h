@@ -171,10 +171,6 @@ void set_net_up(Line* lines, int32_t live);  // raise or lower the four net line
 
 // player.cpp
 void reset_player(Player* player);
-void update_multi_skill(Player* player);
-void update_net_skill(Player* player, Line* lines);              // lowers the net after NET_TICKS
-void update_slow_skill(Player* player, Ball* balls, int count);  // restores the speed after SLOW_TICKS
-void update_boost_skill(Player* player);
 void new_game(Player* player, Ball* balls, Line* lines, Paddle* paddles, int ball_count,
               int paddle_count);  // serves at NEW_GAME_SPEED, score 0, 3 lives
 void init_board(Player* player, Ball* balls, Line* lines, Paddle* paddles, int ball_count, int paddle_count,

@@ -1,6 +1,8 @@
 // The skill countdowns and the board resets.
 #include <gtest/gtest.h>
 
+#include "rules/keys.h"
+#include "rules/skills.h"
 #include "rules/world.h"
 
 using namespace glimmora;
@@ -18,15 +20,12 @@ struct Board {
 
 TEST(SkillTimers, CountDownToZeroAndStop)
 {
-    Board b;
+    Game b{};
     reset_player(&b.player);
     b.player.multi_timer = 2;
     b.player.boost_timer = 1;
     for (int t = 0; t < 3; t++) {
-        update_multi_skill(&b.player);
-        update_boost_skill(&b.player);
-        update_net_skill(&b.player, b.lines);
-        update_slow_skill(&b.player, b.balls, NUM_BALLS);
+        update_skills(b);
     }
     EXPECT_EQ(b.player.multi_timer, 0);
     EXPECT_EQ(b.player.boost_timer, 0);
@@ -34,9 +33,41 @@ TEST(SkillTimers, CountDownToZeroAndStop)
     EXPECT_EQ(b.player.slow_timer, 0);
 }
 
+TEST(SkillTimers, EachKeyStartsItsSkillOnceReady)
+{
+    struct Case {
+        int key;
+        int32_t Player::*timer;
+        int32_t cooldown;
+    } cases[] = {{KEY_1, &Player::slow_timer, SLOW_COOLDOWN},
+                 {KEY_2, &Player::boost_timer, BOOST_TICKS},
+                 {KEY_3, &Player::multi_timer, MULTI_COOLDOWN},
+                 {KEY_4, &Player::net_timer, NET_COOLDOWN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Game g{};
+        serve_balls(g.balls, NUM_BALLS, 2.0f);
+        reset_lines(g.lines);
+        use_skill(g, c.key);
+        EXPECT_EQ(g.player.*c.timer, c.cooldown);
+        int32_t others = 0;
+        for (int32_t Player::*t :
+             {&Player::slow_timer, &Player::boost_timer, &Player::multi_timer, &Player::net_timer}) {
+            others += t == c.timer ? 0 : g.player.*t;
+        }
+        EXPECT_EQ(others, 0);
+        EXPECT_EQ(g.balls[0].speed, c.key == KEY_1 ? SLOW_SPEED : 2.0f);
+        EXPECT_EQ(g.balls[1].active, c.key == KEY_3 ? 1 : 0);
+        EXPECT_EQ(g.lines[4].live, c.key == KEY_4 ? 1 : 0);
+        update_skills(g);
+        use_skill(g, c.key);  // cooling down: no second start
+        EXPECT_EQ(g.player.*c.timer, c.cooldown - 1);
+    }
+}
+
 TEST(SkillTimers, NetDropsAndSpeedReturnsOnlyAtTheirExactTicks)
 {
-    Board b;
+    Game b{};
     serve_balls(b.balls, NUM_BALLS, 2.0f);
     reset_lines(b.lines);
     set_net_up(b.lines, 1);
@@ -50,8 +81,7 @@ TEST(SkillTimers, NetDropsAndSpeedReturnsOnlyAtTheirExactTicks)
         SCOPED_TRACE(t);
         EXPECT_EQ(b.lines[4].live, 1);
         EXPECT_EQ(b.balls[0].speed, 0.5f);
-        update_net_skill(&b.player, b.lines);
-        update_slow_skill(&b.player, b.balls, NUM_BALLS);
+        update_skills(b);
     }
     EXPECT_EQ(b.player.net_timer, 2900);
     EXPECT_EQ(b.lines[4].live, 0);
@@ -63,7 +93,7 @@ TEST(SkillTimers, NetDropsAndSpeedReturnsOnlyAtTheirExactTicks)
     // Reset timers never pass the thresholds: raising the net by hand stays.
     set_net_up(b.lines, 1);
     b.player.net_timer = 0;
-    update_net_skill(&b.player, b.lines);
+    update_skills(b);
     EXPECT_EQ(b.lines[4].live, 1);
 }
 
