@@ -1,4 +1,5 @@
-// display_lost_linux.cpp — desktop (Xlib): the I/O-error handler for a lost X server.
+// display_lost_linux.cpp — desktop (Xlib): the I/O-error handler for a lost X
+// server, and whether a server answers at all.
 #include <atomic>
 #include <csignal>
 
@@ -35,4 +36,14 @@ void watch_display_connection()
 {
     signal(SIGPIPE, SIG_IGN);
     XSetIOErrorHandler(display_lost);
+}
+
+bool display_server_answers()
+{
+    Display* connection = XOpenDisplay(nullptr);
+    if (!connection) {
+        return false;
+    }
+    XCloseDisplay(connection);
+    return true;
 }

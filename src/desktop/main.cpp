@@ -17,6 +17,7 @@
 //       command-line option.
 //
 // A frame is drawn only when one is due and no event is waiting.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +55,22 @@ int font_failure()
         fprintf(stderr, "glimmora: the font %s is damaged or unreadable (it is not a usable TrueType font file)\n",
                 (here / FONT_FILE).c_str());
     }
+    return 1;
+}
+
+// One line saying why the window did not open: no X server, or a server that
+// answers but gave no window for the game's OpenGL drawing (no GLX, say).
+int window_failure(std::chrono::steady_clock::duration took)
+{
+    if (!display_server_answers()) {
+        return fail("no display: the 800 x 600 window could not be opened (is DISPLAY set to a running X server?)");
+    }
+    const char* name = getenv("DISPLAY");
+    const double seconds = std::chrono::duration<double>(took).count();
+    fprintf(stderr,
+            "glimmora: the X server on %s answered, but the 800 x 600 window could not be opened after %.1f s "
+            "(it gave no OpenGL window: is GLX there?)\n",
+            name ? name : "the default display", seconds);
     return 1;
 }
 
@@ -105,9 +122,10 @@ int main()
         return fail("Allegro could not be initialised");
     }
     watch_display_connection();
+    const auto asked = std::chrono::steady_clock::now();
     ALLEGRO_DISPLAY* display = al_create_display(int(SCREEN_W), int(SCREEN_H));
     if (!display) {
-        return fail("no display: the 800 x 600 window could not be opened (is DISPLAY set to a running X server?)");
+        return window_failure(std::chrono::steady_clock::now() - asked);
     }
     set_window_icon(display);
     if (!al_install_keyboard()) {

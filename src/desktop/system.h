@@ -9,6 +9,9 @@
 // a crash, a dropped remote display) ends the game at once with one line and
 // status 1, and a write to a closed connection no longer raises SIGPIPE.
 void watch_display_connection();
+// Whether the X server that DISPLAY names answers a connection now: a window
+// that could not be opened on a running server is told from no server at all.
+bool display_server_answers();
 
 // sound_server_linux.cpp (libpulse). One client connection to a
 // PulseAudio-speaking sound server (PulseAudio or PipeWire's), found the way

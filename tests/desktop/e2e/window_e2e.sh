@@ -59,6 +59,21 @@ check "with no display the game exits with status 1" test "$rc" -eq 1
 check "with no display it says so in one line" \
   test "$(grep -c . "$tmp/nodisplay.err")" -eq 1 -a "$(grep -c 'no display' "$tmp/nodisplay.err")" -eq 1
 
+# An X server that answers but gives no OpenGL window (no GLX): said as such,
+# not as no display.
+exec 4>"$tmp/noglx.display"
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -extension GLX >"$tmp/noglx.log" 2>&1 &
+noglx_pid=$!
+exec 4>&-
+for _ in $(seq 100); do [ -s "$tmp/noglx.display" ] && break; sleep 0.05; done
+noglx=":$(head -n 1 "$tmp/noglx.display")"
+(cd "$run_dir" && env DISPLAY="$noglx" HOME="$tmp" ./glimmora) >"$tmp/noglx.out" 2>"$tmp/noglx.err"
+rc=$?
+kill "$noglx_pid" 2>/dev/null
+check "with an X server but no GLX the game exits with status 1" test "$rc" -eq 1
+check "and says in one line that the server on $noglx answered but gave no OpenGL window" \
+  test "$(grep -c . "$tmp/noglx.err")" -eq 1 -a "$(grep -c "X server on $noglx answered.*GLX" "$tmp/noglx.err")" -eq 1
+
 # A run directory without the font.
 mkdir "$tmp/nofont"
 cp "$run_dir/glimmora" "$tmp/nofont/"
