@@ -101,6 +101,12 @@ class SiteServer(http.server.ThreadingHTTPServer):
             self.connections.discard(request)
         super().shutdown_request(request)
 
+    def handle_error(self, request, client_address):
+        # A browser that closes a connection it no longer wants is not a fault.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
     def server_close(self):
         super().server_close()
         with self.connections_lock:

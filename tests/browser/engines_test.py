@@ -294,13 +294,18 @@ def resizes(name, page, sizes, resize):
     """Each size in turn: no message, no error, the backing store follows the
     box, picture and keys inside the window, the title drawn again."""
     for width, height in sizes:
+        before, ticks, began = page.js(LAYOUT)["window"], page.js("window.glimmoraTicks"), time.monotonic()
         resize(width, height)
-        wait_for(lambda: page.js(LAYOUT)["fitted"], 3)
+        # The driver can answer before the page has its new size, and the
+        # store fitted to the old one then looks right: wait for the window
+        # to change first. The ticks say whether the page ran meanwhile.
+        wait_for(lambda: (lambda now: now["window"] != before and now["fitted"])(page.js(LAYOUT)), 10)
+        took, ran = time.monotonic() - began, page.js("window.glimmoraTicks") - ticks
         layout = page.js(LAYOUT)
         drawn = wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 3)
         check(f"{name}: resized to {width} x {height}: the picture follows, whole and drawn, with no message",
               layout["fitted"] and layout["inside"] and drawn and not layout["message"] and not layout["errors"],
-              f"{layout}, title drawn {drawn}")
+              f"{layout}, title drawn {drawn}, {ran} ticks ran in the {took:.1f} s after the resize")
 
 
 def chromium_rotation(page):
