@@ -147,6 +147,18 @@ def untyped_module(site):
 
 # --- Sharp at every pixel ratio ------------------------------------------------------------------
 
+def resize_window(driver, width, height):
+    """Resizes the window and waits for the backing store to follow: the
+    driver can answer before the page has its new size, and a store fitted
+    to the old one looks right until then. True once it has followed."""
+    before = driver.execute_script("return innerWidth;")
+    driver.set_window_size(width, height)
+    return wait_for(lambda: driver.execute_script(
+        "const c = document.getElementById('game');"
+        "return innerWidth !== arguments[0] &&"
+        "       Math.abs(c.width - c.getBoundingClientRect().width * devicePixelRatio) <= 1;", before), 5)
+
+
 def sharpness(site):
     with tempfile.TemporaryDirectory() as profile:
         server, driver = open_page(site, profile, flags=("--force-device-scale-factor=2", "--window-size=1280,1000"))
@@ -171,11 +183,8 @@ def sharpness(site):
                 "return half / ink;")
             print(f"  half-tone share of the title's controls text at a pixel ratio of 2: {share:.2f}")
             check("the title's text is sharp: at most half of its ink is half-tone", share <= 0.5, f"{share:.2f}")
-            driver.set_window_size(700, 600)
             check("a smaller window gets a smaller backing store, and the picture again",
-                  wait_for(lambda: driver.execute_script(
-                      "const c = document.getElementById('game');"
-                      "return Math.abs(c.width - c.getBoundingClientRect().width * 2) <= 1;"), 5) and
+                  resize_window(driver, 700, 600) and
                   wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 5), f"pixel {pixel(driver, 20, 400)}")
             # A served board, scaled by 2 and then by an odd ratio: down a column
             # through the rim, its lines and level 1's blocks, every device
@@ -183,10 +192,7 @@ def sharpness(site):
             press(driver, Keys.SPACE)
             wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5)
             for width, height in ((1280, 1000), (700, 600)):
-                driver.set_window_size(width, height)
-                wait_for(lambda: driver.execute_script(
-                    "const c = document.getElementById('game');"
-                    "return Math.abs(c.width - c.getBoundingClientRect().width * 2) <= 1;"), 5)
+                resize_window(driver, width, height)
                 wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5)
                 fringe = driver.execute_script(
                     "const c = document.getElementById('game'), s = c.height / 600;"
@@ -296,6 +302,7 @@ def offline_and_update(site, raw, work):
 
 
 def main(build):
+    build = os.path.abspath(build)  # the file:// case needs a whole path
     site, raw = os.path.join(build, "site"), os.path.join(build, "raw")
     with tempfile.TemporaryDirectory() as work:
         failures(site, work)
