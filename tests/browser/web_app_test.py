@@ -19,6 +19,7 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from frames_compare import STATES  # noqa: E402
 from web_test import MENU_BLUE, DARK_RED, browser, check, checks, pixel, press, uncaught, wait_for  # noqa: E402
 from serve_web import serve  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
@@ -147,6 +148,46 @@ def untyped_module(site):
 
 # --- Sharp at every pixel ratio ------------------------------------------------------------------
 
+# Drawn smaller than 800 x 600, a line one game pixel wide is thinner than a
+# device pixel. Each state is drawn with the picture width px wide; for every
+# white line along an axis (the paddles at rest), at least half the device
+# pixels along it must be white.
+THIN_LINES = r"""
+const [width, states, done] = arguments;
+const stage = document.getElementById('stage');
+stage.style.width = `${width}px`;
+requestAnimationFrame(() => requestAnimationFrame(() => {
+  backing.fit();
+  const line = painter.line, faint = [];
+  let lines = 0, drawn = [];
+  painter.line = function (x1, y1, x2, y2, rgb, thickness) {
+    line.apply(this, arguments);
+    if ((x1 === x2 || y1 === y2) && rgb === 0xffffff) drawn.push([x1, y1, x2, y2]);
+  };
+  try {
+    for (const state of states) {
+      const [seed, ticks] = state.split(':').map(Number);
+      drawn = [];
+      glimmora._web_draw_replayed(seed, ticks);
+      for (const [x1, y1, x2, y2] of drawn) {
+        const l = Math.floor(Math.min(x1, x2) * painter.sx) - 1, t = Math.floor(Math.min(y1, y2) * painter.sy) - 1;
+        const w = Math.ceil(Math.abs(x2 - x1) * painter.sx) + 3, h = Math.ceil(Math.abs(y2 - y1) * painter.sy) + 3;
+        const d = ctx.getImageData(l, t, w, h).data;
+        let white = 0;
+        for (let i = 0; i < d.length; i += 4) white += d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255;
+        lines++;
+        if (white < (Math.max(w, h) - 3) / 2) faint.push(`${state}: (${x1}, ${y1})-(${x2}, ${y2}) ${white} white`);
+      }
+    }
+  } finally {
+    painter.line = line;
+    stage.style.width = '';
+  }
+  done({ratio: painter.sx, lines, faint});
+}));
+"""
+
+
 def resize_window(driver, width, height):
     """Resizes the window and waits for the backing store to follow: the
     driver can answer before the page has its new size, and a store fitted
@@ -206,6 +247,11 @@ def sharpness(site):
                     "return [c.width / 800, odd];", PALETTE)
                 check(f"at {fringe[0]:.3f} device pixels a game pixel, the rim, its lines and the blocks' edges "
                       "are whole device pixels in the palette's colours", not fringe[1], "; ".join(fringe[1][:5]))
+            for width in (150, 202, 275):
+                thin = driver.execute_async_script(THIN_LINES, width, STATES[1:])
+                check(f"at {thin['ratio']:.3f} device pixels a game pixel, every paddle and white line along an "
+                      f"axis still shows ({thin['lines']} of them in {len(STATES) - 1} frames)",
+                      thin["lines"] > 0 and not thin["faint"], "; ".join(thin["faint"][:5]))
         finally:
             driver.quit()
             server.shutdown()

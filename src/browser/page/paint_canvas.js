@@ -42,13 +42,28 @@ const painter = {
   },
   // The device pixels whose centres lie in [x1, x2) x [y1, y2), game coordinates.
   snapped(x1, y1, x2, y2, rgb) {
-    const left = Math.ceil(Math.min(x1, x2) * this.sx - 0.5), right = Math.ceil(Math.max(x1, x2) * this.sx - 0.5);
-    const top = Math.ceil(Math.min(y1, y2) * this.sy - 0.5), bottom = Math.ceil(Math.max(y1, y2) * this.sy - 0.5);
+    const [left, right] = this.span(x1, x2, this.sx, canvas.width);
+    const [top, bottom] = this.span(y1, y2, this.sy, canvas.height);
     if (right > left && bottom > top) {
       this.inGameSpace(false);
       ctx.fillStyle = this.css(rgb);
       ctx.fillRect(left, top, right - left, bottom - top);
     }
+  },
+  // The device pixels [first, end) whose centres lie in [a, b) scaled, of
+  // the size on the canvas. A band thinner than a device pixel where it
+  // shows (a one-pixel line in a picture drawn smaller than 800 x 600, or
+  // the half of the rim's line at its edge) can hold no centre: it keeps the
+  // pixel under its middle, so that no paddle or line vanishes in a small
+  // window. At a scale of 1 or more every band holds one: nothing changes.
+  span(a, b, scale, size) {
+    const low = Math.max(0, Math.min(a, b) * scale), high = Math.min(size, Math.max(a, b) * scale);
+    const first = Math.ceil(low - 0.5), end = Math.ceil(high - 0.5);
+    if (end === first && high > low) {
+      const middle = Math.floor((low + high) / 2);
+      return [middle, middle + 1];
+    }
+    return [first, end];
   },
   clear(rgb) {
     this.inGameSpace(false);
