@@ -51,15 +51,15 @@ const painter = {
     }
   },
   // The device pixels [first, end) whose centres lie in [a, b) scaled, of
-  // the size on the canvas. A band thinner than a device pixel where it
-  // shows (a one-pixel line in a picture drawn smaller than 800 x 600, or
-  // the half of the rim's line at its edge) can hold no centre: it keeps the
-  // pixel under its middle, so that no paddle or line vanishes in a small
-  // window. At a scale of 1 or more every band holds one: nothing changes.
+  // the size on the canvas. In a picture drawn smaller than 800 x 600, a
+  // band thinner than a device pixel where it shows (a one-pixel line, or
+  // the half of the rim's line at the bottom edge) can hold no centre: it
+  // keeps the pixel under its middle, so that no paddle or line vanishes in
+  // a small window. At a scale of 1 or more the desktop's rule stands alone.
   span(a, b, scale, size) {
     const low = Math.max(0, Math.min(a, b) * scale), high = Math.min(size, Math.max(a, b) * scale);
     const first = Math.ceil(low - 0.5), end = Math.ceil(high - 0.5);
-    if (end === first && high > low) {
+    if (end === first && high > low && scale < 1) {
       const middle = Math.floor((low + high) / 2);
       return [middle, middle + 1];
     }
