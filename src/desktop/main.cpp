@@ -10,7 +10,8 @@
 //          icon (window_icon.cpp), flipped at once;
 //   [x] 4. done: the loop ends, then the display, timer, queue and sound go;
 //   [x] the speaker primitives of view/speakers.h (sound_allegro.cpp), with a
-//       watch on the sound server (sound_watch.cpp);
+//       thread that opens the sound and watches the sound server
+//       (sound_watch.cpp), so that the game never waits on it;
 //   [x] from the system (system.h, Linux): the X server going away, the sound
 //       server's connection, stderr kept quiet while sound drivers are probed;
 //   [ ] no mouse (the pointer is hidden over the window), nothing saved, no
@@ -72,6 +73,22 @@ int window_failure(std::chrono::steady_clock::duration took)
             "(it gave no OpenGL window: is GLX there?)\n",
             name ? name : "the default display", seconds);
     return 1;
+}
+
+// A sound driver stuck on a server that does not answer is not waited for
+// at the end for longer than this.
+constexpr int SOUND_EXIT_WAIT_MS = 500;
+
+// The sound let go, then the program ended with status. When the sound thread
+// is stuck in a driver that waits on a silent server, Allegro's own shutdown
+// would wait with it: the program then ends at once, its output flushed.
+int leave(int status)
+{
+    if (!stop_sound(SOUND_EXIT_WAIT_MS)) {
+        fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 // Allegro's events as the game's: null when the game takes no part in it.
@@ -140,17 +157,16 @@ int main()
     if (!load_allegro_fonts()) {
         return font_failure();
     }
-    start_audio();
-    load_sound_bank();
+    start_sound();
 
     al_hide_mouse_cursor(display);
     ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
     if (!queue) {
-        return fail("the event queue could not be created");
+        return leave(fail("the event queue could not be created"));
     }
     ALLEGRO_TIMER* timer = al_create_timer(1.0 / FPS);
     if (!timer) {
-        return fail("the 60 Hz timer could not be created");
+        return leave(fail("the 60 Hz timer could not be created"));
     }
     al_register_event_source(queue, al_get_keyboard_event_source());
     al_register_event_source(queue, al_get_display_event_source(display));
@@ -165,6 +181,5 @@ int main()
     al_destroy_display(display);
     al_destroy_timer(timer);
     al_destroy_event_queue(queue);
-    destroy_audio();
-    return 0;
+    return leave(0);
 }

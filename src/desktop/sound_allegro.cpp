@@ -5,10 +5,12 @@
 // plays on silently. Debian's Allegro aborts when samples are reserved or an
 // instance attached without a working device, so every call is guarded.
 //
-// The sound watch (sound_watch.cpp) takes the bank down when the sound server
-// goes away and brings it up when one answers again. The tick never waits for
-// that: while the watch holds the bank, samples are dropped, and a loop
-// started or stopped meanwhile is applied as soon as the watch lets go.
+// The sound thread (sound_watch.cpp) opens the device and loads the bank,
+// takes it down when the sound server goes away, brings it up when one
+// answers again, and lets it go at the end: the drivers may wait on a server
+// without limit, and the game must not. The tick never waits for any of
+// that: while the thread holds the bank, samples are dropped, and a loop
+// started or stopped meanwhile is applied as soon as the thread lets go.
 #include "desktop/sound_allegro.h"
 
 #include <atomic>
@@ -33,7 +35,7 @@ namespace {
 constexpr int RESERVED_SLOTS = 10;  // shared by the one-shot cues
 
 // The device and everything on it. The main thread only ever try-locks it;
-// the watch thread holds it while it takes the sound down or brings it up.
+// the sound thread holds it while it opens, takes down, brings up or closes.
 std::mutex bank_lock;
 ALLEGRO_SAMPLE* bank[NUM_SAMPLES];  // by SampleId
 ALLEGRO_SAMPLE_INSTANCE* instance;  // the loop (the song), once one was asked for
@@ -45,8 +47,6 @@ std::atomic<int> looping{-1};  // the sample asked to loop, or -1: what comes ba
 // A loop started or stopped while the watch held the bank: applied when it lets go.
 std::atomic<bool> loop_pending{false};
 bool missing_said;  // the missing files are named once a run
-
-bool server_at_start;  // a sound server answered when the sound came up
 
 // Runs f with nothing said on stderr: probing the sound drivers makes the
 // unused ones print pages of errors, where one line of our own says enough.
@@ -252,7 +252,15 @@ void hold_sound_bank(const std::function<void()>& meanwhile)
 
 namespace {
 
-// The sound watch's calls, from its thread.
+// The sound thread's calls, from its thread.
+bool watched_open()
+{
+    std::lock_guard<std::mutex> hold(bank_lock);
+    install_device(true);
+    load_sounds();
+    return device_ready;
+}
+
 void watched_take_down()
 {
     hold_sound_bank(take_down);
@@ -265,32 +273,26 @@ bool watched_bring_up()
     return up;
 }
 
-}  // namespace
-
-void start_audio()
+void watched_close()
 {
     std::lock_guard<std::mutex> hold(bank_lock);
-    // Asked first, so that a sound that stands on a server can be watched.
-    server_at_start = sound_server_connect(SERVER_CONNECT_TIMEOUT_MS);
-    install_device(true);
+    free_sounds();
+    device_ready = false;
+    if (al_is_audio_installed()) {
+        al_uninstall_audio();
+    }
 }
 
-void load_sound_bank()
+}  // namespace
+
+void start_sound()
 {
-    bool watch_for_loss;
-    {
-        std::lock_guard<std::mutex> hold(bank_lock);
-        load_sounds();
-        watch_for_loss = device_ready && server_at_start;
-        if (!watch_for_loss) {
-            sound_server_disconnect();
-        }
-    }
-    // A device of its own (no server under it) needs no watch; a sound that
-    // stands on a server, or no sound at all yet, does.
-    if (watch_for_loss || !device_ready) {
-        start_sound_watch(watch_for_loss, {watched_take_down, watched_bring_up});
-    }
+    start_sound_watch({watched_open, watched_take_down, watched_bring_up, watched_close});
+}
+
+bool sound_opened(int wait_ms)
+{
+    return sound_watch_opened(wait_ms);
 }
 
 void glimmora::speaker_play(SampleId sample)
@@ -324,13 +326,15 @@ int speaker_loop_instances()
     return instances_made;
 }
 
-void destroy_audio()
+bool stop_sound(int wait_ms)
 {
-    stop_sound_watch();
+    if (!stop_sound_watch(wait_ms)) {
+        return false;
+    }
     std::lock_guard<std::mutex> hold(bank_lock);
-    free_sounds();
     looping = -1;
     loop_pending = false;
     missing_said = false;
     instances_made = 0;
+    return true;
 }

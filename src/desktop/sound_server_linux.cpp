@@ -4,45 +4,61 @@
 #include <thread>
 
 #include <pulse/context.h>
+#include <pulse/introspect.h>
 #include <pulse/mainloop.h>
+#include <pulse/operation.h>
 
 #include "desktop/system.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 pa_mainloop* loop;
 pa_context* context;
+pa_operation* ping;    // the request in flight that tells whether the server answers
+Clock::time_point ping_sent;
+
+// Takes in whatever the server sent (or that it hung up), without waiting.
+void take_in()
+{
+    while (pa_mainloop_iterate(loop, 0, nullptr) > 0) {
+    }
+}
 
 }  // namespace
 
-bool sound_server_connect(int timeout_ms)
+ServerAnswer sound_server_connect(int timeout_ms)
 {
     sound_server_disconnect();
     loop = pa_mainloop_new();
     if (!loop) {
-        return false;
+        return ServerAnswer::NONE;
     }
     context = pa_context_new(pa_mainloop_get_api(loop), "glimmora");
     if (!context || pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         sound_server_disconnect();
-        return false;
+        return ServerAnswer::NONE;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < deadline) {
         if (pa_mainloop_iterate(loop, 0, nullptr) < 0) {
-            break;
+            sound_server_disconnect();
+            return ServerAnswer::NONE;
         }
         const pa_context_state_t state = pa_context_get_state(context);
         if (state == PA_CONTEXT_READY) {
-            return true;
+            return ServerAnswer::ANSWERED;
         }
         if (!PA_CONTEXT_IS_GOOD(state)) {
-            break;
+            sound_server_disconnect();
+            return ServerAnswer::NONE;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // Still connecting: a socket took the connection and nothing answered it.
     sound_server_disconnect();
-    return false;
+    return ServerAnswer::SILENT;
 }
 
 bool sound_server_still_there()
@@ -50,14 +66,36 @@ bool sound_server_still_there()
     if (!context) {
         return false;
     }
-    // Takes in whatever the server sent (or that it hung up), without waiting.
-    while (pa_mainloop_iterate(loop, 0, nullptr) > 0) {
-    }
+    take_in();
     return pa_context_get_state(context) == PA_CONTEXT_READY;
+}
+
+bool sound_server_answering(int limit_ms)
+{
+    if (!context) {
+        return false;
+    }
+    take_in();
+    const auto now = Clock::now();
+    if (ping && pa_operation_get_state(ping) != PA_OPERATION_RUNNING) {
+        pa_operation_unref(ping);
+        ping = nullptr;
+    }
+    if (!ping) {
+        ping = pa_context_get_server_info(context, [](pa_context*, const pa_server_info*, void*) {}, nullptr);
+        ping_sent = now;
+        return ping != nullptr;
+    }
+    return now - ping_sent <= std::chrono::milliseconds(limit_ms);
 }
 
 void sound_server_disconnect()
 {
+    if (ping) {
+        pa_operation_cancel(ping);
+        pa_operation_unref(ping);
+        ping = nullptr;
+    }
     if (context) {
         pa_context_disconnect(context);
         pa_context_unref(context);

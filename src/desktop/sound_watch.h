@@ -1,25 +1,38 @@
-// sound_watch.h — desktop: a thread that watches the sound server. Sound
-// servers come and go (a headset connects, a server restarts), and Allegro
-// 5.2's drivers neither notice a server that went away (their voice thread
-// then spins on failed writes, a whole core) nor find one that comes back or
-// starts late. So the watch keeps a connection of its own to the server
-// (system.h): when it breaks, it has the bank take the sound down; when a
-// server answers again, it has the bank bring it up, reload the sounds and
-// resume the song. One line is said each way. The bank starts the watch and
-// hands it the calls; the watch knows nothing else of the bank.
+// sound_watch.h — desktop: the sound thread, which does all the waiting the
+// sound may need, so that the game never does. Sound servers come and go (a
+// headset connects, a server restarts, a laptop resumes) and can stop
+// answering (a hung or stopped server), and Allegro 5.2's drivers neither
+// notice a server that went away (their voice thread then spins on failed
+// writes, a whole core), nor find one that comes back or starts late, and
+// they wait without limit on one that does not answer. So this thread opens
+// the sound, keeps a connection of its own to the server (system.h) and has
+// the bank take the sound down when it breaks and bring it up when a server
+// answers again; it also lets the sound go at the end. One line is said each
+// way. The bank starts the thread and hands it the calls; the thread knows
+// nothing else of the bank.
 #pragma once
 
 // Connects to the server within this long, when the sound comes up or is looked for.
 constexpr int SERVER_CONNECT_TIMEOUT_MS = 500;
+// A server that has not answered a request for this long has stopped answering.
+constexpr int SERVER_ANSWER_LIMIT_MS = 2000;
 
-// What the watch has the sound bank do (sound_allegro.cpp), from its thread.
+// What the thread has the sound bank do (sound_allegro.cpp), from its thread.
 struct SoundWatchCalls {
+    bool (*open)();       // first: the device opened and the sounds loaded, saying why not; true when up
     void (*take_down)();  // the server went away: the sound down, the driver's voice thread included
     bool (*bring_up)();   // a server answers: the sound up again; false when no device answered
+    void (*close)();      // last: the sounds and the audio system let go
 };
 
-// sound_up: the sound stands on a server that answered (watched for loss);
-// otherwise there is no sound yet, and a server is looked for.
-void start_sound_watch(bool sound_up, SoundWatchCalls calls);
-// Ends the watch and its connection; nothing when none runs.
-void stop_sound_watch();
+// Starts the thread; returns at once.
+void start_sound_watch(SoundWatchCalls calls);
+// Whether the thread has opened the sound (or found it cannot yet), waiting
+// up to wait_ms for it.
+bool sound_watch_opened(int wait_ms);
+// Ends the thread, which lets the sound go first. False when it has not
+// ended within wait_ms (stuck in a sound driver that waits on a server that
+// does not answer): it is then left behind, and the program must end without
+// Allegro's own shutdown, which would wait on the same driver. True when no
+// thread runs.
+bool stop_sound_watch(int wait_ms);

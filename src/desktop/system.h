@@ -17,11 +17,21 @@ bool display_server_answers();
 // PulseAudio-speaking sound server (PulseAudio or PipeWire's), found the way
 // the sound drivers find it (PULSE_SERVER, the user's runtime folder, the X
 // root window). Allegro's drivers ignore a server that goes away and come
-// back for none; the sound watch looks with this. Used from one thread.
-// Connects, waiting at most timeout_ms; true once connected. Never starts a server.
-bool sound_server_connect(int timeout_ms);
+// back for none, and wait without limit on one that stops answering; the
+// sound thread looks with this. Used from one thread.
+enum class ServerAnswer {
+    ANSWERED,  // connected
+    NONE,      // no server there to connect to (refused, no socket)
+    SILENT,    // something is there but did not answer in time (a stopped or hung server)
+};
+// Connects, waiting at most timeout_ms. Never starts a server.
+ServerAnswer sound_server_connect(int timeout_ms);
 // True while the connection made by sound_server_connect holds; never waits.
 bool sound_server_still_there();
+// Whether the server still answers: a small request is kept in flight, and
+// the server counts as answering until one has waited longer than limit_ms.
+// Never waits.
+bool sound_server_answering(int limit_ms);
 void sound_server_disconnect();
 
 // quiet_stderr_linux.cpp (POSIX). Standard error sent nowhere while one of

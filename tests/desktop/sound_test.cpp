@@ -7,7 +7,10 @@
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -102,16 +105,28 @@ protected:
         setenv("ALSOFT_CONF", conf, 1);
         ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, nullptr));
         al_set_config_value(al_get_system_config(), "audio", "driver", "openal");
-        start_audio();
-        ASSERT_TRUE(al_is_audio_installed()) << "OpenAL's wave backend should stand in for a device";
-        ASSERT_NE(al_get_default_mixer(), nullptr);
     }
 
     static void TearDownTestSuite()
     {
-        destroy_audio();
         al_uninstall_system();
     }
+
+    // Each test on the sound as the game opens it: from the sound thread.
+    void SetUp() override
+    {
+        start_sound();
+        ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
+        ASSERT_TRUE(al_is_audio_installed()) << "OpenAL's wave backend should stand in for a device";
+        ASSERT_NE(al_get_default_mixer(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(stop_sound(OPEN_WAIT_MS));
+    }
+
+    static constexpr int OPEN_WAIT_MS = 10000;
 };
 
 }  // namespace
@@ -192,7 +207,6 @@ TEST_F(Sound, SongLoopsWithoutAClickAtTheSeam)
 
 TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
 {
-    load_sound_bank();
     SpeakersTold player;
     SoundOut out{};
     for (int hit = 0; hit < 17; hit++) {
@@ -220,7 +234,7 @@ TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
     EXPECT_FALSE(speaker_looping());
     out.song_on = 1;
     play_sounds(player, out);
-    destroy_audio();  // while the song plays, with no stop first
+    ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));  // while the song plays, with no stop first
     EXPECT_FALSE(speaker_looping());
     out = SoundOut{};
     add_cue(out, SOUND_BLOCK);  // a cue with nothing loaded is silent, and still steps on
@@ -234,9 +248,11 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     char empty[] = "/tmp/glimmora-no-sounds-XXXXXX";
     ASSERT_NE(mkdtemp(empty), nullptr);
+    ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));
     ASSERT_EQ(chdir(empty), 0);
     testing::internal::CaptureStderr();
-    load_sound_bank();
+    start_sound();
+    ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(chdir(here), 0);
     rmdir(empty);
@@ -257,12 +273,10 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
     EXPECT_FALSE(speaker_looping());  // no song to play
     out = SoundOut{};
     play_sounds(player, out);
-    destroy_audio();
 }
 
 TEST_F(Sound, OneInstanceLoopsTheSongForTheWholeRun)
 {
-    load_sound_bank();
     for (int board = 0; board < 3; board++) {
         speaker_loop(SONG);
         EXPECT_TRUE(speaker_looping());
@@ -270,14 +284,12 @@ TEST_F(Sound, OneInstanceLoopsTheSongForTheWholeRun)
         EXPECT_FALSE(speaker_looping());
     }
     EXPECT_EQ(speaker_loop_instances(), 1);
-    destroy_audio();
 }
 
-// The sound watch holds the bank while a server leaves or comes back; a song
+// The sound thread holds the bank while a server leaves or comes back; a song
 // started or stopped meanwhile must not be lost.
 TEST_F(Sound, LoopCommandsWhileTheWatchHoldsTheBankAreApplied)
 {
-    load_sound_bank();
     std::mutex m;
     std::condition_variable cv;
     const auto asked_meanwhile = [&](void (*ask)()) {
@@ -308,5 +320,43 @@ TEST_F(Sound, LoopCommandsWhileTheWatchHoldsTheBankAreApplied)
     EXPECT_FALSE(speaker_looping()) << "the stop asked while the bank was held";
     asked_meanwhile([] { speaker_loop(SONG); });
     EXPECT_TRUE(speaker_looping()) << "the start asked while the bank was held";
-    destroy_audio();
+}
+
+// A socket that takes the connection and never answers, as a stopped or hung
+// sound server does: the sound is not opened on it (the drivers would wait
+// for ever), the start says so in one line and does not wait past the
+// server's connect time, and the end is not held up either.
+TEST_F(Sound, ASilentServerIsNeitherWaitedForNorOpened)
+{
+    ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));
+    char folder[] = "/tmp/glimmora-silent-server-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/native";
+    const int mute = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(mute, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(mute, 4), 0);  // connections queue and are never accepted
+    const char* before = getenv("PULSE_SERVER");
+    const std::string kept = before ? before : "";
+    setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
+
+    testing::internal::CaptureStderr();
+    const auto asked = std::chrono::steady_clock::now();
+    start_sound();
+    EXPECT_TRUE(sound_opened(OPEN_WAIT_MS));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    EXPECT_LT(took, 2.0);
+    EXPECT_FALSE(al_is_audio_installed());
+    EXPECT_TRUE(stop_sound(1000));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "glimmora: the sound server does not answer; playing without sound until it does\n");
+
+    before ? setenv("PULSE_SERVER", kept.c_str(), 1) : unsetenv("PULSE_SERVER");
+    close(mute);
+    unlink(path.c_str());
+    rmdir(folder);
+    start_sound();  // for TearDown, as every test leaves it
+    ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
 }

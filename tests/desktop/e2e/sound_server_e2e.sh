@@ -5,6 +5,10 @@
 # driver, and the sink's monitor recorded. The game must not burn a core while
 # the server is gone, must keep answering keys, must say so once each way, and
 # must play its song again once a server answers, also one that starts late.
+# A server that stops answering (stopped with SIGSTOP, or a socket that takes
+# the connection and never replies) must not hold up the title, the keys or
+# the end: the title within two seconds, ESCAPE ending the process within one,
+# one line said, and the song back once the server answers again.
 #   sound_server_e2e.sh RUN_DIR TOOLS_DIR [DRIVER]
 # DRIVER is Allegro's sound driver: its own choice when left out (its
 # PulseAudio driver, with a server there), or openal (OpenAL Soft on the server).
@@ -84,6 +88,25 @@ wait_said() {  # wait_said TEXT SECONDS: prints how long it took, or fails
   done
   return 1
 }
+title_shows() {  # title_shows MS: the window appeared within MS of the start, not blank
+  local mean
+  [ "$started_ms" -le "$1" ] || { echo "  the window took $started_ms ms"; return 1; }
+  shot "$tmp/title.png"
+  mean=$(convert "$tmp/title.png" -format '%[fx:mean]' info:)
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "  the window is blank (mean $mean)"; return 1; }
+}
+timed_start() {  # start_game, with how long the window took to show in $started_ms
+  local t0
+  t0=$(date +%s%N)
+  start_game "$@"
+  started_ms=$((($(date +%s%N) - t0) / 1000000 - 500))  # start_game waits 0.5 s after the window
+}
+quits_at_once() {  # ESCAPE ends the process with status 0 within a second
+  press Escape
+  wait_exit_ms 1000
+  local rc=$?
+  [ "$rc" -eq 0 ] || { echo "  exit status $rc (124: still running after 1 s)"; return 1; }
+}
 board_changes() {  # two shots 0.3 s apart differ: the ball moves
   shot "$tmp/a.png"; sleep 0.3; shot "$tmp/b.png"
   [ "$(differing "$tmp/a.png" "$tmp/b.png")" -gt 0 ]
@@ -92,6 +115,9 @@ trap 'kill_server; cleanup' EXIT
 
 lost="the sound server went away"
 back="the sound server is there"
+silent="the sound server does not answer"
+stalled="the sound server stopped answering"
+answers="the sound server answers again"
 
 # A served board with the server running: the song, and the CPU it costs.
 start_server
@@ -128,6 +154,63 @@ echo "  CPU with the server back: $again % of a core"
 check "the CPU is as before ($again % against $alive %)" modest "$again" "$alive"
 press Escape
 check "ESCAPE quits with status 0" exits_with 0 5
+
+# A server stopped before the game starts: the title at once, one line, and
+# the sound once the server goes on.
+kill_server
+start_server
+kill -STOP "$server_pid"
+timed_start "$run_dir" HOME="$tmp/home"
+check "a stopped server: the title shows within 2 s ($started_ms ms)" title_shows 2000
+took=$(wait_said "$silent" 3)
+check "a stopped server is said once, ${took:-not within 3} s after the start" test "$(said "$silent")" -eq 1
+kill -CONT "$server_pid"
+took=$(wait_said "$back" 5)
+check "the server going on is said once, ${took:-not within 5} s after" test "$(said "$back")" -eq 1
+record "$tmp/continued.wav"
+press space
+sleep 3
+check "the song plays once the stopped server goes on" loud "$tmp/continued.wav"
+
+# The server stops during play: the game plays on, says so once each way,
+# and the song comes back when it goes on; ESCAPE with the server stopped
+# still ends the process at once.
+kill -STOP "$server_pid"
+took=$(wait_said "$stalled" 5)
+check "a server stopped in play is said once, ${took:-not within 5} s after" test "$(said "$stalled")" -eq 1
+press space                     # READY -> play, the server stopped
+check "the game answers keys with the server stopped" board_changes
+kill -CONT "$server_pid"
+took=$(wait_said "$answers" 5)
+check "the server answering again is said once, ${took:-not within 5} s after" test "$(said "$answers")" -eq 1
+record "$tmp/resumed.wav"
+sleep 3
+check "the song plays again once the server answers" loud "$tmp/resumed.wav"
+kill -STOP "$server_pid"
+wait_said "$stalled" 5 >/dev/null
+check "ESCAPE with the server stopped ends the game within 1 s" quits_at_once
+check "nothing else was said ($(wc -l <"$tmp/game.err") lines)" test "$(wc -l <"$tmp/game.err")" -eq 4
+kill -CONT "$server_pid"
+kill_server
+
+# A socket that takes the connection and never answers: the same at the start.
+python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1]); s.listen(8)
+conns = []
+while True:
+    c, _ = s.accept(); conns.append(c)   # taken, never answered
+' "$tmp/mute" &
+mute_pid=$!
+for _ in $(seq 50); do [ -S "$tmp/mute" ] && break; sleep 0.05; done
+timed_start "$run_dir" HOME="$tmp/home" PULSE_SERVER="unix:$tmp/mute"
+check "a mute socket: the title shows within 2 s ($started_ms ms)" title_shows 2000
+took=$(wait_said "$silent" 3)
+check "a mute socket is said once, ${took:-not within 3} s after the start" test "$(said "$silent")" -eq 1
+check "the game answers keys with a mute socket" press space
+check "ESCAPE with a mute socket ends the game within 1 s" quits_at_once
+kill "$mute_pid" 2>/dev/null; wait "$mute_pid" 2>/dev/null
 
 # A server that starts after the game: found the same way. (OpenAL Soft looks
 # for its backends once a run, so under OpenAL a late server stays unheard.)
