@@ -145,11 +145,21 @@ int main()
         return window_failure(std::chrono::steady_clock::now() - asked);
     }
     set_window_icon(display);
+    // The window's events are taken from the moment it shows: a close that
+    // comes while the rest starts up is kept, not lost.
+    ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
+    if (!queue) {
+        return fail("the event queue could not be created");
+    }
+    al_register_event_source(queue, al_get_display_event_source(display));
     if (!al_install_keyboard()) {
         return fail("the keyboard could not be installed");
     }
+    al_register_event_source(queue, al_get_keyboard_event_source());
     // The mouse does nothing in the game; without one it plays just the same.
-    const bool mouse = al_install_mouse();
+    if (al_install_mouse()) {
+        al_register_event_source(queue, al_get_mouse_event_source());
+    }
     if (!start_allegro_addons()) {
         return fail("the Allegro drawing add-ons could not be started");
     }
@@ -160,20 +170,11 @@ int main()
     start_sound();
 
     al_hide_mouse_cursor(display);
-    ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
-    if (!queue) {
-        return leave(fail("the event queue could not be created"));
-    }
     ALLEGRO_TIMER* timer = al_create_timer(1.0 / FPS);
     if (!timer) {
         return leave(fail("the 60 Hz timer could not be created"));
     }
-    al_register_event_source(queue, al_get_keyboard_event_source());
-    al_register_event_source(queue, al_get_display_event_source(display));
     al_register_event_source(queue, al_get_timer_event_source(timer));
-    if (mouse) {
-        al_register_event_source(queue, al_get_mouse_event_source());
-    }
     al_start_timer(timer);
 
     run_loop(*loop, queue);
