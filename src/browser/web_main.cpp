@@ -177,8 +177,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_replay(uint32_t seed, int ticks)
     // On a game of its own, through the rules alone: the live game is left
     // alone, and nothing is heard.
     auto replayed = std::make_unique<Game>();
-    play_key_script(
-        *replayed, seed, ticks, [](int, uint64_t hash, void*) { lines += hex(hash) + "\n"; }, nullptr);
+    const auto each = [](int, uint64_t hash, void*) { lines += hex(hash) + "\n"; };
+    play_key_script(*replayed, seed, ticks, each, nullptr);
     return lines.c_str();
 }
 
@@ -188,8 +188,8 @@ EMSCRIPTEN_KEEPALIVE void web_draw_replayed(uint32_t seed, int ticks)
     // frame into a bitmap; the live game is left alone (and, on the title
     // screen, does not draw over it until something changes).
     auto replayed = std::make_unique<Game>();
-    play_key_script(
-        *replayed, seed, ticks, [](int, uint64_t, void*) {}, nullptr);
+    const auto each = [](int, uint64_t, void*) {};
+    play_key_script(*replayed, seed, ticks, each, nullptr);
     paint_clear(background_colour(replayed->state));
     draw_frame(*replayed);
 }

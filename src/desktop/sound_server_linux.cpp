@@ -16,8 +16,11 @@ using Clock = std::chrono::steady_clock;
 
 pa_mainloop* loop;
 pa_context* context;
-pa_operation* ping;    // the request in flight that tells whether the server answers
+pa_operation* ping;  // the request in flight that tells whether the server answers
 Clock::time_point ping_sent;
+
+// The answer to the ping: that it came is all that counts.
+void pinged(pa_context*, const pa_server_info*, void*) {}
 
 // Takes in whatever the server sent (or that it hung up), without waiting.
 void take_in()
@@ -82,7 +85,7 @@ bool sound_server_answering(int limit_ms)
         ping = nullptr;
     }
     if (!ping) {
-        ping = pa_context_get_server_info(context, [](pa_context*, const pa_server_info*, void*) {}, nullptr);
+        ping = pa_context_get_server_info(context, pinged, nullptr);
         ping_sent = now;
         return ping != nullptr;
     }

@@ -15,7 +15,7 @@ namespace glimmora {
 
 struct Skill {
     int32_t key;             // rules/keys.h
-    int32_t Player::*timer;  // 0 when ready
+    PlayerTimer timer;       // 0 when ready
     int32_t cooldown;        // ticks from use until ready again
     int32_t lasts;           // ticks until end runs; 0 for none
     void (*start)(Game& g);  // run when used; nullptr: the timer alone

@@ -153,6 +153,9 @@ struct Player {
 };
 static_assert(sizeof(Player) == 8 * 4, "flat record of 32-bit fields");
 
+// One skill's timer in the Player record (rules/skills.h), as tables hold it.
+using PlayerTimer = int32_t Player::*;
+
 // balls.cpp
 void serve_balls(Ball* balls, int count, float speed);     // serve: ball 0 at SERVE_X, SERVE_Y; extras parked
 void update_balls(Ball* balls, int count);                 // one straight move of every active ball

@@ -33,7 +33,7 @@ constexpr float BAND_TEXT_RAISE = 5.0f;
 struct SkillLabel {
     const char* text;
     float x;
-    int32_t Player::*timer;
+    PlayerTimer timer;
 };
 
 const SkillLabel SKILL_LABELS[] = {

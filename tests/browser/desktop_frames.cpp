@@ -67,8 +67,8 @@ int main(int argc, char** argv)
             fprintf(stderr, "desktop_frames: %s is not SEED:TICKS\n", argv[i]);
             return 2;
         }
-        play_key_script(
-            *game, seed, ticks, [](int, uint64_t, void*) {}, nullptr);
+        const auto each = [](int, uint64_t, void*) {};
+        play_key_script(*game, seed, ticks, each, nullptr);
         paint_clear(background_colour(game->state));
         draw_frame(*game);
         const std::string path = std::string(argv[1]) + "/frame-" + std::to_string(i - 2) + ".ppm";

@@ -16,8 +16,7 @@ int main(int argc, char** argv)
         return 2;
     }
     auto g = std::make_unique<Game>();
-    play_key_script(
-        *g, uint32_t(strtoul(argv[1], nullptr, 10)), atoi(argv[2]),
-        [](int, uint64_t hash, void*) { printf("%016llx\n", (unsigned long long)hash); }, nullptr);
+    const auto each = [](int, uint64_t hash, void*) { printf("%016llx\n", (unsigned long long)hash); };
+    play_key_script(*g, uint32_t(strtoul(argv[1], nullptr, 10)), atoi(argv[2]), each, nullptr);
     return 0;
 }

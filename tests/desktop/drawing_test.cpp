@@ -247,7 +247,7 @@ TEST_F(Drawing, SkillLabelsGreyWhileCoolingDown)
     serve(1);
     struct Label {
         int x0, x1;
-        int32_t Player::*timer;
+        PlayerTimer timer;
     } labels[] = {
         {5, 120, &Player::slow_timer},
         {225, 350, &Player::boost_timer},

@@ -37,7 +37,7 @@ TEST(SkillTimers, EachKeyStartsItsSkillOnceReady)
 {
     struct Case {
         int key;
-        int32_t Player::*timer;
+        PlayerTimer timer;
         int32_t cooldown;
     } cases[] = {{KEY_1, &Player::slow_timer, SLOW_COOLDOWN},
                  {KEY_2, &Player::boost_timer, BOOST_TICKS},
@@ -51,8 +51,7 @@ TEST(SkillTimers, EachKeyStartsItsSkillOnceReady)
         use_skill(g, c.key);
         EXPECT_EQ(g.player.*c.timer, c.cooldown);
         int32_t others = 0;
-        for (int32_t Player::*t :
-             {&Player::slow_timer, &Player::boost_timer, &Player::multi_timer, &Player::net_timer}) {
+        for (PlayerTimer t : {&Player::slow_timer, &Player::boost_timer, &Player::multi_timer, &Player::net_timer}) {
             others += t == c.timer ? 0 : g.player.*t;
         }
         EXPECT_EQ(others, 0);
