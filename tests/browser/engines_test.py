@@ -33,6 +33,7 @@ start after one visit and a new version taken whole.
 import array
 import asyncio
 import glob
+import inspect
 import json
 import math
 import os
@@ -114,8 +115,11 @@ def webkit(profile):
     options = webdriver.WebKitGTKOptions()
     options.binary_location = glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser")[0]
     options.add_argument("--automation")
-    return WebKitPage(webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options,
-                                            service_log_path=os.path.join(profile, "driver.log")))
+    path, log = "/usr/bin/WebKitWebDriver", os.path.join(profile, "driver.log")
+    if "service" in inspect.signature(webdriver.WebKitGTK).parameters:  # Selenium 4.10 on (Debian 13)
+        from selenium.webdriver.webkitgtk.service import Service
+        return WebKitPage(webdriver.WebKitGTK(options=options, service=Service(path, log_path=log)))
+    return WebKitPage(webdriver.WebKitGTK(executable_path=path, options=options, service_log_path=log))  # Debian 12
 
 
 class FirefoxPage:
@@ -444,9 +448,12 @@ def scenario(name, page, url, state_hashes, sound_folder):
                                                   "released": True}, f"{keys}")
     hidden_during_play(name, page)
 
-    start, began = page.js("window.glimmoraTicks"), time.monotonic()
+    # Ticks and the page's own clock read together: the driver's round trips
+    # take no part in the rate.
+    start, began = page.js("[window.glimmoraTicks, performance.now()]")
     time.sleep(2)
-    rate = (page.js("window.glimmoraTicks") - start) / (time.monotonic() - began)
+    end, ended = page.js("[window.glimmoraTicks, performance.now()]")
+    rate = (end - start) / ((ended - began) / 1000)
     check(f"{name}: the game runs at 60 ticks a second", 55 <= rate <= 65, f"{rate:.1f} ticks a second")
 
     for seed in SEEDS:

@@ -196,9 +196,13 @@ def main(site, state_hashes, shots=None):
                   "hidden suspended" in states and states[-1] == "shown running" and playing == wanted,
                   f"{states}; song wanted {wanted}, playing {playing}")
 
-            start, began = ticks(), time.monotonic()
+            # Ticks and the page's own clock read together: the driver's round
+            # trips take no part in the rate.
+            clock = "return [window.glimmoraTicks, performance.now()];"
+            start, began = driver.execute_script(clock)
             time.sleep(2)
-            rate = (ticks() - start) / (time.monotonic() - began)
+            end, ended = driver.execute_script(clock)
+            rate = (end - start) / ((ended - began) / 1000)
             check("the game runs at 60 ticks a second", 55 <= rate <= 65, f"{rate:.1f} ticks a second")
 
             prevented = driver.execute_script(
