@@ -103,9 +103,12 @@ for entry in "${font_cases[@]}"; do
   cp "$run_dir/glimmora" "$dir/"
   (cd "$dir" && eval "$make")
   as_player=()
-  # root reads any file: the unreadable case runs as an ordinary user.
-  [ "$(id -u)" -eq 0 ] && as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  (cd "$dir" && "${as_player[@]}" env HOME="$dir" ./glimmora) >"$tmp/font.out" 2>"$tmp/font.err"
+  # root reads any file: the unreadable case runs as an ordinary user, with a
+  # home of its own as a player has (the GL driver keeps its cache there, and
+  # says so on stderr where it cannot).
+  mkdir -m 755 "$dir.home"
+  [ "$(id -u)" -eq 0 ] && as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups) && chown 65534:65534 "$dir.home"
+  (cd "$dir" && "${as_player[@]}" env HOME="$dir.home" ./glimmora) >"$tmp/font.out" 2>"$tmp/font.err"
   rc=$?
   check "font $what: the game exits with status 1" test "$rc" -eq 1
   check "font $what: one line naming the file as damaged or unreadable" \
