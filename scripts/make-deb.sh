@@ -6,6 +6,7 @@
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
+. "$src/scripts/lintian-opts.sh"
 out=$(mkdir -p "${1:-$src/build/deb}" && cd "${1:-$src/build/deb}" && pwd)
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
 tree="$out/glimmora-$version"
@@ -29,11 +30,16 @@ rm -rf "$tree"
 
 deb=$(ls "$out"/glimmora_"$version"_*.deb)
 echo "lintian:"
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb"
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(lintian_release_neutral) "$deb"
 # Every hardening feature Debian checks for, on the packaged program.
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 echo "hardening-check:"
-hardening-check "$unpacked/usr/lib/games/glimmora/glimmora"
+# "Branch Protection" is AArch64's BTI and PAC: Debian 13's hardening-check
+# asks for it on every architecture, where no amd64 program can have it.
+skip=()
+[ "$(dpkg --print-architecture)" != arm64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection &&
+  skip=(--nobranchprotection)
+hardening-check "${skip[@]}" "$unpacked/usr/lib/games/glimmora/glimmora"
 echo "$deb"

@@ -10,6 +10,7 @@
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
+. "$src/scripts/lintian-opts.sh"
 out=$(mkdir -p "${1:?usage: source-package.sh OUT_DIR [committed]}" && cd "$1" && pwd)
 mode=${2:-worktree}
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
@@ -42,7 +43,7 @@ if licences - texts:
 EOF
 
 echo "== lintian --pedantic on the source package"
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$dsc"
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(lintian_release_neutral) "$dsc"
 rm -rf "$tree"
 
 echo "$dsc"
