@@ -101,17 +101,21 @@ dist-check: dist
 	cd $(BUILD)/dist-check/glimmora-* && $(MAKE) test BUILD=build
 
 # The source package as the Debian archive sees it: dpkg-source, lintian
-# --pedantic, sbuild in a clean bookworm chroot with the build-time tests,
-# autopkgtest on the result (needs the Debian archive; about 15 minutes).
+# --pedantic, sbuild in a clean unstable (sid) chroot, where an upload is
+# built, with the build-time tests and unstable's lintian, autopkgtest on the
+# result (needs the Debian archive; about 20 minutes). ARCHIVE_SUITE=bookworm
+# does the same for Debian 12, as a backport.
 archive-check:
 	./scripts/install-deps.sh archive
 	./scripts/archive-check.sh $(BUILD)/archive
 
-# The README's two commands on a fresh Debian 12 root made with debootstrap,
-# from the committed tree (as root; about 15 minutes).
+# The README's two commands on a fresh Debian root made with debootstrap,
+# from the committed tree: RELEASE=12 (bookworm, the default) or 13 (trixie);
+# as root, 10 to 25 minutes.
+RELEASE ?= 12
 fresh-check:
 	./scripts/install-deps.sh fresh
-	./scripts/fresh-check.sh
+	FRESH_RELEASE=$(RELEASE) ./scripts/fresh-check.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz $(BUILD)-fuzz-coverage $(BUILD)-fast

@@ -2,10 +2,12 @@
 # The source package as the Debian archive sees it (make archive-check):
 #   archive-check.sh OUT_DIR
 # the committed tree's source package, its copyright and lintian
-# (source-package.sh), then built with sbuild in a clean bookworm chroot
-# (unshare mode, from a tarball that mmdebstrap makes and keeps for 30 days)
-# with the build-time tests; lintian --pedantic on the source and binary
-# packages; and autopkgtest on the built packages in that chroot
+# (source-package.sh), then built with sbuild in a clean chroot of the
+# release an upload goes to, unstable (sid), or with ARCHIVE_SUITE=bookworm
+# of Debian 12, as a backport would be (unshare mode, from a tarball that
+# mmdebstrap makes and keeps for 30 days) with the build-time tests; that
+# release's lintian --pedantic on the source and binary packages, run inside
+# the chroot by sbuild; and autopkgtest on the built packages in that chroot
 # (autopkgtest-virt-unshare). Each step's time is printed.
 # It needs the Debian archive, and for sbuild's unshare mode a
 # range of subordinate user ids: run as root without one, it adds
@@ -15,7 +17,9 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:?usage: archive-check.sh OUT_DIR}" && cd "$1" && pwd)
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
-tarball=${ARCHIVE_CHROOT:-/var/cache/glimmora/bookworm-amd64.tar}
+suite=${ARCHIVE_SUITE:-unstable}
+case $suite in sid) suite=unstable ;; esac
+tarball=${ARCHIVE_CHROOT:-/var/cache/glimmora/$suite-$(dpkg --print-architecture).tar}
 
 begun=$(date +%s)
 step_began=$begun
@@ -44,43 +48,47 @@ if ! grep -q "^$(id -un):" /etc/subuid 2>/dev/null || ! grep -q "^$(id -un):" /e
 fi
 
 if [ -s "$tarball" ] && [ -n "$(find "$tarball" -mtime -30)" ]; then
-  step "the clean bookworm chroot: $tarball, made $(date -r "$tarball" +%F)"
+  step "the clean $suite chroot: $tarball, made $(date -r "$tarball" +%F)"
 else
-  step "a clean bookworm chroot with mmdebstrap (kept in $tarball)"
+  step "a clean $suite chroot with mmdebstrap (kept in $tarball)"
   mkdir -p "$(dirname "$tarball")"
-  # The chroot reaches Debian as this machine's apt does: its sources and its
-  # network options (a proxy, a snapshot's expired Release files).
-  sources=()
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -s "$f" ] && grep -q '^[^#]' "$f" && sources+=("$f")
-  done
+  # The chroot reaches Debian as this machine's apt does: its archive (the
+  # first Debian one in its sources) and its network options (a proxy, a
+  # snapshot's expired Release files).
+  mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 2>/dev/null |
+    grep -m 1 -E '/debian/?$' || echo http://deb.debian.org/debian)
   aptopts=()
   while IFS= read -r line; do aptopts+=(--aptopt="$line"); done < <(apt-config dump |
     grep -E '^Acquire::(https?::Proxy|Check-Valid-Until|Check-Date|Retries) ' || true)
-  mmdebstrap --quiet --variant=buildd "${aptopts[@]}" bookworm "${tarball%.tar}.new.tar" "${sources[@]}"
+  mmdebstrap --quiet --variant=buildd "${aptopts[@]}" "$suite" "${tarball%.tar}.new.tar" "deb ${mirror%/} $suite main"
   mv "${tarball%.tar}.new.tar" "$tarball"
 fi
 
 step "sbuild in that chroot (unshare mode), with the build-time tests"
 rm -rf "$out/sbuild" && mkdir -p "$out/sbuild"
-# The upload goes to the changelog's distribution; the chroot is bookworm's.
+# The upload goes to the changelog's distribution; the chroot is $suite's.
+# sbuild runs lintian inside the chroot, so it is that release's lintian and
+# policy that judge the packages.
 dist=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Distribution)
 (cd "$out/sbuild" && sbuild --chroot-mode=unshare --chroot="$tarball" --dist="$dist" --arch-any --no-arch-all \
-   --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-apt-upgrade --no-apt-distupgrade \
+   --run-lintian --lintian-opts="--pedantic --display-info --fail-on error,warning,info,pedantic" \
+   --no-run-piuparts --no-run-autopkgtest --no-apt-upgrade --no-apt-distupgrade \
    --build-dir="$out/sbuild" "$dsc" >"$out/sbuild.log" 2>&1) ||
   { tail -n 60 "$out/sbuild.log"; echo "archive-check: sbuild failed; the whole log is $out/sbuild.log"; exit 1; }
-grep -hE '^(Status|Build-Time|Package-Time|Build-Space):|tests passed|Test #[0-9]+:.*Failed' \
-  "$out/sbuild/glimmora_${version}_$(dpkg --print-architecture).build" || true
+build_log="$out/sbuild/glimmora_${version}_$(dpkg --print-architecture).build"
+grep -hE '^(Status|Build-Time|Package-Time|Build-Space|Lintian):|tests passed|Test #[0-9]+:.*Failed' "$build_log" || true
 changes=$(ls "$out"/sbuild/glimmora_"$version"_*.changes)
 
-step "lintian --pedantic on the source and binary packages"
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$changes"
+step "$suite's lintian --pedantic on the source and binary packages (inside the chroot)"
+sed -n '/^| Lintian /,/^+----/p' "$build_log" | sed '1,/^+----/d' | head -n 40
+grep -qE '^Lintian: pass' "$build_log" ||
+  { echo "archive-check: $suite's lintian has something to say (above; the whole log is $build_log)"; exit 1; }
 
 step "autopkgtest on the built packages, in the same clean chroot (autopkgtest-virt-unshare)"
 rm -rf "$out/autopkgtest"
 # The chroot comes without package lists; the test's dependencies need them.
 autopkgtest --output-dir="$out/autopkgtest" --setup-commands="apt-get update" "$changes" "$dsc" \
-  -- unshare --release bookworm --tarball "$tarball" \
+  -- unshare --release "$suite" --tarball "$tarball" \
   >"$out/autopkgtest.log" 2>&1 || status=$?
 sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest.log"
 if [ "${status:-0}" -ne 0 ]; then

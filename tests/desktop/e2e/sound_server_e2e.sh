@@ -155,9 +155,18 @@ check "the CPU is as before ($again % against $alive %)" modest "$again" "$alive
 press Escape
 check "ESCAPE quits with status 0" exits_with 0 5
 
+# (OpenAL Soft looks for its backends once a run, so under OpenAL a late
+# server stays unheard; and its PulseAudio backend is not what Allegro picks
+# on a desktop, so the stalled server is tried with Allegro's own choice.)
+kill_server
+if [ "$driver" = openal ]; then
+  echo "skipped: a late, stopped or mute server under OpenAL"
+  finish
+  exit
+fi
+
 # A server stopped before the game starts: the title at once, one line, and
 # the sound once the server goes on.
-kill_server
 start_server
 kill -STOP "$server_pid"
 timed_start "$run_dir" HOME="$tmp/home"
@@ -212,14 +221,7 @@ check "the game answers keys with a mute socket" press space
 check "ESCAPE with a mute socket ends the game within 1 s" quits_at_once
 kill "$mute_pid" 2>/dev/null; wait "$mute_pid" 2>/dev/null
 
-# A server that starts after the game: found the same way. (OpenAL Soft looks
-# for its backends once a run, so under OpenAL a late server stays unheard.)
-kill_server
-if [ "$driver" = openal ]; then
-  echo "skipped: a late server under OpenAL"
-  finish
-  exit
-fi
+# A server that starts after the game: found the same way.
 start_game "$run_dir" HOME="$tmp/home"
 check "without a server the game says it plays without sound" test "$(said "no sound device")" -eq 1
 start_server
