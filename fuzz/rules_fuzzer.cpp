@@ -302,6 +302,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else if (i + 1 < size) {
             const int key = data[++i];
             handle_event(g, {op < 0xf8 ? EventKind::KEY_DOWN : EventKind::KEY_UP, key});
+        } else {
+            break;  // a key byte without its number at the end runs no event: nothing to check
         }
         EXPECT(g.sound.count == 0);  // keys ask for no sound
         check_world(g);
