@@ -71,11 +71,18 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("X-Content-Type-Options", "nosniff")
         self.send_header("Referrer-Policy", "no-referrer")
         name = os.path.basename(self.path.split("?", 1)[0])
-        if HASHED.search(name):
+        if not 200 <= self.status < 400:
+            # A hashed file that is not there yet must not be remembered as missing.
+            self.send_header("Cache-Control", "no-store")
+        elif HASHED.search(name):
             self.send_header("Cache-Control", "public, max-age=31536000, immutable")
         else:
             self.send_header("Cache-Control", "no-cache")
         super().end_headers()
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
 
     def log_message(self, *args):
         if not getattr(self.server, "quiet", False):

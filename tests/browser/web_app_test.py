@@ -9,12 +9,14 @@ words and notices, installing it, playing offline and taking a new version
 WEB_BUILD_DIR is the browser build (make-web.sh's folder): its site/ is what
 is served, its raw/ what publish.py made the site from (for a changed build).
 """
+import glob
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import urllib.error
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -124,6 +126,28 @@ def failures(site, work):
         finally:
             driver.quit()
             server.shutdown()
+
+
+def caching(site):
+    """What a host's caches keep: a hashed file for a year, a missing one not at all."""
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    try:
+        module = os.path.basename(glob.glob(os.path.join(site, "*.wasm"))[0])
+        kept = urllib.request.urlopen(url + module).headers.get("Cache-Control")
+        check("a hashed file is kept for a year, unchanged", kept == "public, max-age=31536000, immutable", kept)
+        name, digest, ext = module.rsplit(".", 2)
+        missing = f"{name}.{'0' * 10 if digest != '0' * 10 else '1' * 10}.{ext}"  # another version's name
+        try:
+            urllib.request.urlopen(url + missing)
+            answer = None
+        except urllib.error.HTTPError as error:
+            answer = (error.code, error.headers.get("Cache-Control"))
+        check("a hashed file that is missing is answered 404 and kept by no cache", answer == (404, "no-store"),
+              f"{answer}")
+    finally:
+        server.shutdown()
+        server.server_close()
 
 
 def untyped_module(site):
@@ -352,6 +376,7 @@ def main(build):
     site, raw = os.path.join(build, "site"), os.path.join(build, "raw")
     with tempfile.TemporaryDirectory() as work:
         failures(site, work)
+        caching(site)
         untyped_module(site)
         sharpness(site)
         page_words(site)
