@@ -18,11 +18,14 @@
 //       command-line option.
 //
 // A frame is drawn only when one is due and no event is waiting.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <allegro5/allegro.h>
 
@@ -44,17 +47,32 @@ int fail(const char* what)
     return 1;
 }
 
-// One line saying why the font cannot be used: not there, or there but unusable.
+// One line saying why the font cannot be used, by what was seen: not there,
+// there but not readable, or read but not a usable font.
 int font_failure()
 {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
+    const std::string path = (here / FONT_FILE).string();
     if (!std::filesystem::exists(FONT_FILE, ec)) {
         fprintf(stderr, "glimmora: cannot load the font %s from %s (start the game in its run directory)\n", FONT_FILE,
                 here.c_str());
+        return 1;
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(FONT_FILE, "rb");
+    int unread = file ? 0 : errno;  // a folder opens, and fails at the first read
+    if (file) {
+        char byte;
+        if (std::fread(&byte, 1, 1, file) != 1 && std::ferror(file)) {
+            unread = errno ? errno : EIO;
+        }
+        std::fclose(file);
+    }
+    if (unread) {
+        fprintf(stderr, "glimmora: the font %s cannot be read (%s)\n", path.c_str(), std::strerror(unread));
     } else {
-        fprintf(stderr, "glimmora: the font %s is damaged or unreadable (it is not a usable TrueType font file)\n",
-                (here / FONT_FILE).c_str());
+        fprintf(stderr, "glimmora: the font %s is damaged (it is not a usable TrueType font file)\n", path.c_str());
     }
     return 1;
 }
@@ -164,7 +182,7 @@ int main()
         return fail("the Allegro drawing add-ons could not be started");
     }
     map_allegro_colours();
-    if (!load_allegro_fonts()) {
+    if (!load_allegro_fonts() || !fonts_usable()) {
         return font_failure();
     }
     start_sound();

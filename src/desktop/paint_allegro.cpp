@@ -42,6 +42,27 @@ int load_allegro_fonts()
     return FONT18 && FONT36 && FONT72;
 }
 
+bool fonts_usable()
+{
+    // Every letter, digit and sign the game's texts are made of.
+    constexpr const char* DRAWN = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:/";
+    for (TextSize size : {TEXT_SMALL, TEXT_MEDIUM, TEXT_LARGE}) {
+        const ALLEGRO_FONT* font = font_of(size);
+        const int line = al_get_font_line_height(font);
+        if (line < size / 2 || line > 3 * size) {
+            return false;
+        }
+        for (const char* c = DRAWN; *c; c++) {
+            int x, y, w, h;
+            if (!al_get_glyph_dimensions(font, *c, &x, &y, &w, &h) || w <= 0 || h <= 0 || w > 2 * size ||
+                h > 2 * size || x < -size || x > size || y < -size || y > 2 * size) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void destroy_fonts()
 {
     for (ALLEGRO_FONT** font : {&FONT18, &FONT36, &FONT72}) {

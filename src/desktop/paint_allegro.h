@@ -12,8 +12,11 @@
 // The font file every text is drawn with, relative to the working directory.
 constexpr const char* FONT_FILE = "digital.ttf";
 
-int start_allegro_addons();                      // primitives, font, TTF and image add-ons; 1 when all started
-void map_allegro_colours();                      // the palette as Allegro colours, once
-int load_allegro_fonts();                        // loads the three sizes from FONT_FILE; 1 when all loaded
+int start_allegro_addons();  // primitives, font, TTF and image add-ons; 1 when all started
+void map_allegro_colours();  // the palette as Allegro colours, once
+int load_allegro_fonts();    // loads the three sizes from FONT_FILE; 1 when all loaded
+// Whether the loaded fonts have every glyph the game's texts use, of a sane
+// size: FreeType takes some damaged fonts and then draws nothing, or garbage.
+bool fonts_usable();
 void destroy_fonts();                            // for programs that load the fonts more than once (tests)
 ALLEGRO_FONT* font_of(glimmora::TextSize size);  // the loaded font of one size

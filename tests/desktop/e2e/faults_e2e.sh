@@ -87,17 +87,34 @@ press Escape
 exits_with 0 5
 
 # --- Broken font files ------------------------------------------------------
-# Each variant of digital.ttf: the game exits 1 and names the file as damaged.
+# Each variant of digital.ttf: the game exits 1 and names the file, as damaged
+# when it was read and is no usable font, as unreadable when it could not be
+# read. A font cut inside its glyphs, or with its glyph table scrambled, is
+# one FreeType half takes: without a check the game showed no text at all, or
+# garbage with a 600 MB picture cache.
+glyf_at=$(python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+for i in range(struct.unpack(">H", data[4:6])[0]):
+    tag, _, offset, length = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+    if tag == b"glyf":
+        print(offset, length)' "$run_dir/digital.ttf")
+glyf_offset=${glyf_at% *} glyf_length=${glyf_at#* }
 font_cases=(
-  "empty:true >digital.ttf"
-  "random bytes:head -c 20000 /dev/urandom >digital.ttf"
-  "a folder:mkdir digital.ttf"
-  "unreadable:cp '$run_dir/digital.ttf' . && chmod 000 digital.ttf"
+  "empty:is damaged:true >digital.ttf"
+  "random bytes:is damaged:head -c 20000 /dev/urandom >digital.ttf"
+  "cut inside its glyphs:is damaged:head -c $((glyf_offset + glyf_length / 3)) '$run_dir/digital.ttf' >digital.ttf"
+  "its glyph table scrambled:is damaged:cp '$run_dir/digital.ttf' . && chmod 644 digital.ttf &&
+     head -c $((glyf_length / 2)) /dev/urandom | dd of=digital.ttf bs=1 seek=$((glyf_offset + 16)) conv=notrunc status=none"
+  "a folder:cannot be read (Is a directory):mkdir digital.ttf"
+  "unreadable:cannot be read (Permission denied):cp '$run_dir/digital.ttf' . && chmod 000 digital.ttf"
 )
 chmod 755 "$tmp"
 for entry in "${font_cases[@]}"; do
   what=${entry%%:*}
-  make=${entry#*:}
+  rest=${entry#*:}
+  said=${rest%%:*}
+  make=${rest#*:}
   dir="$tmp/font-$RANDOM"
   mkdir -m 755 "$dir"
   cp "$run_dir/glimmora" "$dir/"
@@ -111,8 +128,8 @@ for entry in "${font_cases[@]}"; do
   (cd "$dir" && "${as_player[@]}" env HOME="$dir.home" ./glimmora) >"$tmp/font.out" 2>"$tmp/font.err"
   rc=$?
   check "font $what: the game exits with status 1" test "$rc" -eq 1
-  check "font $what: one line naming the file as damaged or unreadable" \
-    test "$(grep -c . "$tmp/font.err")" -eq 1 -a "$(grep -c "$dir/digital.ttf is damaged or unreadable" "$tmp/font.err")" -eq 1
+  check "font $what: one line naming the file: $said" \
+    test "$(grep -c . "$tmp/font.err")" -eq 1 -a "$(grep -cF "$dir/digital.ttf $said" "$tmp/font.err")" -eq 1
 done
 
 # --- Broken sound files -----------------------------------------------------
