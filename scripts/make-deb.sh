@@ -39,7 +39,8 @@ echo "hardening-check:"
 # "Branch Protection" is AArch64's BTI and PAC: Debian 13's hardening-check
 # asks for it on every architecture, where no amd64 program can have it.
 skip=()
-[ "$(dpkg --print-architecture)" != arm64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection &&
+if [ "$(dpkg --print-architecture)" != arm64 ] && grep -q nobranchprotection "$(command -v hardening-check)"; then
   skip=(--nobranchprotection)
+fi
 hardening-check "${skip[@]}" "$unpacked/usr/lib/games/glimmora/glimmora"
 echo "$deb"
