@@ -84,10 +84,11 @@ fuzz-coverage:
 	./scripts/install-deps.sh fuzz
 	./scripts/fuzz.sh coverage $(BUILD)-fuzz-coverage
 
-# Builds the package, the site and the source release twice, in different
-# folders and environments, and compares them byte for byte.
+# Builds the package, the site and the source release twice, the second from
+# another path, a year ahead, with other job counts, umask, locale and time
+# zone, and compares them byte for byte.
 repro:
-	./scripts/install-deps.sh test
+	./scripts/install-deps.sh repro
 	./scripts/repro.sh $(BUILD)/repro
 
 # The source release glimmora-<version>.tar.gz of the committed tree.

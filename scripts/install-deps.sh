@@ -10,6 +10,7 @@
 #                            and llvm's coverage tools (make fuzz-coverage)
 #   install-deps.sh node     Node.js and npm, for the web benchmark's Lighthouse
 #   install-deps.sh sounds   that of game, plus sox to synthesize the sound files
+#   install-deps.sh repro    that of test, plus faketime, for make repro's clock
 #   install-deps.sh fresh    debootstrap, for make fresh-check
 #   install-deps.sh archive  sbuild, mmdebstrap and autopkgtest, for make archive-check
 #   install-deps.sh --list KIND   only print KIND's packages, one a line
@@ -52,9 +53,10 @@ case "${1:-game}" in
   fuzz) wanted=("${fuzz[@]}") ;;
   node) wanted=(nodejs npm) ;;
   sounds) wanted=("${game[@]}" "${sounds[@]}") ;;
+  repro) wanted=("${game[@]}" "${test[@]}" faketime) ;;
   fresh) wanted=("${fresh[@]}") ;;
   archive) wanted=("${archive[@]}") ;;
-  *) echo "usage: $0 [--list] [game|test|deb|web|fuzz|node|sounds|fresh|archive]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--list] [game|test|deb|web|fuzz|node|sounds|repro|fresh|archive]" >&2; exit 2 ;;
 esac
 if [ "$list_only" = yes ]; then
   printf '%s\n' "${wanted[@]}" | sort -u

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version with Debian's emscripten into a static site.
 #   make-web.sh [BUILD_DIR, default build-web]   the site lands in BUILD_DIR/site
+# JOBS (default: the number of processors) is how many compile at once.
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,5 +12,5 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 mkdir -p "$build"
 (cd "$src" && cmake --preset web -B "$build") >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 echo "the site: $build/site"

@@ -1,28 +1,44 @@
 #!/usr/bin/env bash
-# Rebuilds the release's artefacts twice, in different folders, at different
-# times, with a different umask, locale and time zone, and compares them byte
-# for byte: the Debian packages (main and debug symbols), the browser site and
-# the source release. Names every file that differs; exits 1 if any does.
+# Rebuilds the release's artefacts twice and compares them byte for byte: the
+# Debian packages (main and debug symbols), the browser site and the source
+# release. The second build varies what reproducible-builds' own checks vary:
+# it builds from a copy of the tree at another, longer path, with the clock a
+# year and more ahead (faketime), another number of parallel jobs, another
+# umask, locale and time zone. Names every file that differs; exits 1 if any
+# does.
 #   repro.sh [WORK_DIR, default build/repro]
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mkdir -p "${1:-$src/build/repro}" && cd "${1:-$src/build/repro}" && pwd)
-rm -rf "$work/a" "$work/b"
+rm -rf "$work/a" "$work/b" "$work/elsewhere"
 differ=0
 
 build() {  # build a|b: every artefact once, in its own folder and environment
-  local side=$1 umask_ lang tz
-  if [ "$side" = a ]; then umask_=022 lang=C.UTF-8 tz=UTC; else umask_=002 lang=C tz=Pacific/Auckland; fi
-  echo "== build $side: umask $umask_, LANG=$lang, TZ=$tz, $(date -u +%T) UTC"
+  local side=$1 umask_ lang tz jobs tree=$src clock=()
+  if [ "$side" = a ]; then
+    umask_=022 lang=C.UTF-8 tz=UTC jobs=1
+  else
+    umask_=002 lang=C tz=Pacific/Auckland jobs=3
+    tree=$work/elsewhere/a/longer/path/to/the/source
+    "$src/scripts/copy-tree.sh" "$tree"
+    if command -v faketime >/dev/null; then
+      clock=(faketime -f +400d)
+    else
+      echo "   (faketime is not installed: build b keeps today's clock)"
+    fi
+  fi
+  echo "== build $side: from $tree, umask $umask_, LANG=$lang, TZ=$tz, $jobs job(s) at once," \
+    "the clock at $("${clock[@]}" date -u '+%F %T') UTC"
   (
     umask "$umask_"
-    export LANG=$lang LC_ALL=$lang TZ=$tz
-    "$src/scripts/make-deb.sh" "$work/$side/deb" >"$work/$side.deb.log" 2>&1 ||
+    export LANG=$lang LC_ALL=$lang TZ=$tz DEB_BUILD_OPTIONS="parallel=$jobs" JOBS=$jobs
+    "${clock[@]}" "$tree/scripts/make-deb.sh" "$work/$side/deb" >"$work/$side.deb.log" 2>&1 ||
       { tail -n 30 "$work/$side.deb.log"; exit 1; }
-    "$src/scripts/make-web.sh" "$work/$side/web" >"$work/$side.web.log" 2>&1 ||
+    "${clock[@]}" "$tree/scripts/make-web.sh" "$work/$side/web" >"$work/$side.web.log" 2>&1 ||
       { tail -n 30 "$work/$side.web.log"; exit 1; }
-    "$src/scripts/make-dist.sh" "$work/$side/dist" >/dev/null
+    # The source release is the committed tree's, made by git from the checkout.
+    "${clock[@]}" "$src/scripts/make-dist.sh" "$work/$side/dist" >/dev/null
   )
 }
 
@@ -60,7 +76,6 @@ same_file() {  # same_file A B: equal bytes, or what inside differs
 }
 
 build a
-sleep 2
 build b
 echo "== compare"
 for deb in "$work"/a/deb/*.deb; do
