@@ -68,10 +68,18 @@ step "sbuild in that chroot (unshare mode), with the build-time tests"
 rm -rf "$out/sbuild" && mkdir -p "$out/sbuild"
 # The upload goes to the changelog's distribution; the chroot is $suite's.
 # sbuild runs lintian inside the chroot, so it is that release's lintian and
-# policy that judge the packages.
+# policy that judge the packages. Three pedantic tags of unstable's are left
+# out, each because the same source must build alike on Debian 12 and 13:
+# debhelper-compat 14 is not provided there (13 is their highest stable
+# level), and their dpkg-dev takes neither Priority: optional nor
+# Rules-Requires-Root: no as the default (Debian 12's would build as root
+# without it, and both releases' lintian ask for Priority).
+kept_for_stable=package-uses-old-debhelper-compat-version,redundant-priority-optional-field
+kept_for_stable+=,redundant-rules-requires-root-no-field
 dist=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Distribution)
 (cd "$out/sbuild" && sbuild --chroot-mode=unshare --chroot="$tarball" --dist="$dist" --arch-any --no-arch-all \
-   --run-lintian --lintian-opts="--pedantic --display-info --fail-on error,warning,info,pedantic" \
+   --run-lintian \
+   --lintian-opts="--pedantic --display-info --fail-on error,warning,info,pedantic --suppress-tags $kept_for_stable" \
    --no-run-piuparts --no-run-autopkgtest --no-apt-upgrade --no-apt-distupgrade \
    --build-dir="$out/sbuild" "$dsc" >"$out/sbuild.log" 2>&1) ||
   { tail -n 60 "$out/sbuild.log"; echo "archive-check: sbuild failed; the whole log is $out/sbuild.log"; exit 1; }
