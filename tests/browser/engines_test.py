@@ -448,12 +448,7 @@ def scenario(name, page, url, state_hashes, sound_folder):
                                                   "released": True}, f"{keys}")
     hidden_during_play(name, page)
 
-    # Ticks and the page's own clock read together: the driver's round trips
-    # take no part in the rate.
-    start, began = page.js("[window.glimmoraTicks, performance.now()]")
-    time.sleep(2)
-    end, ended = page.js("[window.glimmoraTicks, performance.now()]")
-    rate = (end - start) / ((ended - began) / 1000)
+    rate = web_test.tick_rate(page.js)
     check(f"{name}: the game runs at 60 ticks a second", 55 <= rate <= 65, f"{rate:.1f} ticks a second")
 
     for seed in SEEDS:
@@ -482,9 +477,11 @@ def scenario(name, page, url, state_hashes, sound_folder):
 
 # --- The page as a web app, where the engine supports it ----------------------------------------
 
-def shown(page, element):
-    return page.js(f"(() => {{ const e = document.getElementById('{element}');"
-                   f" return e && !e.hidden ? e.textContent : ''; }})()")
+def shown(page, elements):
+    """The words shown in any of the elements named (a|b)."""
+    return " ".join(page.js(f"(() => {{ const e = document.getElementById('{element}');"
+                            f" return e && !e.hidden && getComputedStyle(e).visibility === 'visible'"
+                            f" ? e.textContent : ''; }})()") for element in elements.split("|"))
 
 
 def watched_copy(site, work, how):
@@ -506,7 +503,9 @@ def watched_copy(site, work, how):
 
 
 FAILURES = [  # (case, the words the page must show, where)
-    ("opened as a file", "Serve the folder instead", "message"),
+    # The page's script, checked against its digest, may not run from a file at
+    # all: then the page's own words say it.
+    ("opened as a file", "Serve the folder instead", "message|stalled"),
     ("module missing", "is missing from the site", "message"),
     ("module damaged", "is damaged", "message"),
     ("module refused by the host's CSP", "'wasm-unsafe-eval'", "message"),

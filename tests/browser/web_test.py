@@ -36,6 +36,21 @@ TICKS = 30000
 checks = {"passed": 0, "failed": 0}
 
 
+# The ticks the page has run, and its own clock's time, read together.
+TICKS_NOW = "[window.glimmoraTicks, performance.now()]"
+
+
+def tick_rate(read):
+    """Ticks a second by the page's own clock, over four seconds: the driver's
+    round trips take no part, and the few ticks a page runs to catch up after
+    a stall on a busy machine weigh little."""
+    time.sleep(0.5)  # what the last check left to catch up, caught up
+    ticks, began = read(TICKS_NOW)
+    time.sleep(4)
+    more, ended = read(TICKS_NOW)
+    return (more - ticks) / ((ended - began) / 1000)
+
+
 def check(what, ok, detail=""):
     checks["passed" if ok else "failed"] += 1
     print(("ok: " if ok else "FAILED: ") + what + ("" if ok or not detail else f"\n  {detail}"), flush=True)
@@ -196,13 +211,7 @@ def main(site, state_hashes, shots=None):
                   "hidden suspended" in states and states[-1] == "shown running" and playing == wanted,
                   f"{states}; song wanted {wanted}, playing {playing}")
 
-            # Ticks and the page's own clock read together: the driver's round
-            # trips take no part in the rate.
-            clock = "return [window.glimmoraTicks, performance.now()];"
-            start, began = driver.execute_script(clock)
-            time.sleep(2)
-            end, ended = driver.execute_script(clock)
-            rate = (end - start) / ((ended - began) / 1000)
+            rate = tick_rate(lambda expression: driver.execute_script("return " + expression))
             check("the game runs at 60 ticks a second", 55 <= rate <= 65, f"{rate:.1f} ticks a second")
 
             prevented = driver.execute_script(
