@@ -10,9 +10,12 @@ of the script are joined, in the order of PAGE_SCRIPTS, into one page.js.
 Every file but index.html and sw.js gets its content's hash in its name, so
 that a host may keep it forever and a cache can never pair one version's
 loader with another's module; index.html, page.js, the manifest and the
-service worker are told the names. SITE_DIR is made afresh. The same input
-gives the same bytes.
+service worker are told the names. Every file the page loads is also given
+its Subresource Integrity digest (SHA-384): index.html puts it on its tags,
+page.js checks each fetch against it, so a damaged file is named as damaged
+and never used. SITE_DIR is made afresh. The same input gives the same bytes.
 """
+import base64
 import hashlib
 import json
 import os
@@ -32,7 +35,13 @@ def hashed_name(name, data):
     return os.path.join(folder, f"{stem}.{hashlib.sha256(data).hexdigest()[:10]}{dot}{ext}")
 
 
-def fill(text, names, version):
+def integrity(data):
+    return "sha384-" + base64.b64encode(hashlib.sha384(data).digest()).decode()
+
+
+def fill(text, names, version, digests=None):
+    for name, digest in (digests or {}).items():
+        text = text.replace(f"@integrity:{name}@", digest)
     for name, url in names.items():
         text = text.replace(f"@{name}@", url)
     text = text.replace("@VERSION@", version)
@@ -59,15 +68,19 @@ def main(raw, page, site, version):
     names["manifest.webmanifest"] = hashed_name("manifest.webmanifest", manifest)
     out[names["manifest.webmanifest"]] = manifest
 
+    digests = {name: integrity(data) for name, data in files.items()}
     script = "\n".join(open(os.path.join(page, part)).read() for part in PAGE_SCRIPTS)
-    marker = "/* @ASSETS@ */ {}"
-    if marker not in script:
-        raise SystemExit("publish: page.js has no place for the file names")
-    script = script.replace(marker, json.dumps(names, sort_keys=True, indent=1)).replace("@VERSION@", version)
+    for marker, table, what in (("/* @ASSETS@ */ {}", names, "file names"),
+                                ("/* @INTEGRITY@ */ {}", digests, "files' digests")):
+        if marker not in script:
+            raise SystemExit(f"publish: page.js has no place for the {what}")
+        script = script.replace(marker, json.dumps(table, sort_keys=True, indent=1))
+    script = script.replace("@VERSION@", version)
     names["page.js"] = hashed_name("page.js", script.encode())
+    digests["page.js"] = integrity(script.encode())
     out[names["page.js"]] = script.encode()
 
-    out["index.html"] = fill(open(os.path.join(page, "index.html")).read(), names, version).encode()
+    out["index.html"] = fill(open(os.path.join(page, "index.html")).read(), names, version, digests).encode()
     everything = ["./"] + sorted(out)
     cache = version + "-" + hashlib.sha256("\n".join(everything).encode()).hexdigest()[:10]
     worker = open(os.path.join(page, "sw.js")).read()

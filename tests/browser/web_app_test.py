@@ -46,7 +46,36 @@ def site_file(site, plain):
 
 def shown(driver, element):
     return driver.execute_script(
-        "const e = document.getElementById(arguments[0]); return e && !e.hidden ? e.textContent : '';", element)
+        "const e = document.getElementById(arguments[0]);"
+        "return e && !e.hidden && getComputedStyle(e).visibility === 'visible' ? e.textContent : '';", element)
+
+
+def wasm_section_start(data, wanted):
+    """Where a module's section of that id begins (11: the data), by its own table of sections."""
+    at = 8
+    while at < len(data):
+        section, size, shift = data[at], 0, 0
+        at += 1
+        while True:
+            byte = data[at]
+            at += 1
+            size |= (byte & 0x7f) << shift
+            shift += 7
+            if byte < 0x80:
+                break
+        if section == wanted:
+            return at - 1 - (shift // 7)
+        at += size
+    raise ValueError(f"no section {wanted}")
+
+
+def flip_middle(path, count=64):
+    """Bytes in the middle of a file changed, its size kept: damage no length check sees."""
+    data = bytearray(open(path, "rb").read())
+    middle = len(data) // 2
+    for i in range(middle, min(middle + count, len(data))):
+        data[i] ^= 0x5a
+    open(path, "wb").write(bytes(data))
 
 
 def open_page(site, profile, path="index.html", csp=None, before=None, **options):
@@ -69,8 +98,28 @@ def break_copy(site, work, how):
         wasm = site_file(broken, "glimmora.wasm")
         data = open(wasm, "rb").read()
         open(wasm, "wb").write(data[:len(data) // 2])
+    elif how == "module cut where its data begins":
+        wasm = site_file(broken, "glimmora.wasm")
+        data = open(wasm, "rb").read()
+        open(wasm, "wb").write(data[:wasm_section_start(data, 11)])
+    elif how == "module of 8 bytes":
+        wasm = site_file(broken, "glimmora.wasm")
+        data = open(wasm, "rb").read()
+        open(wasm, "wb").write(data[:8])
     elif how == "loader missing":
         os.remove(site_file(broken, "glimmora.js"))
+    elif how == "loader damaged":
+        flip_middle(site_file(broken, "glimmora.js"))
+    elif how == "page script missing":
+        os.remove(site_file(broken, "page.js"))
+    elif how == "page script cut short":
+        script = site_file(broken, "page.js")
+        data = open(script, "rb").read()
+        open(script, "wb").write(data[:len(data) // 2])
+    elif how == "font damaged":
+        flip_middle(site_file(broken, "digital.ttf"))
+    elif how == "a sound damaged":
+        flip_middle(site_file(broken, "audio/song01.ogg"))
     elif how == "font missing":
         os.remove(site_file(broken, "digital.ttf"))
     elif how == "two sounds missing":
@@ -84,10 +133,19 @@ def break_copy(site, work, how):
 def failures(site, work):
     # (case, how the site is broken or opened, the words the page must show, where)
     cases = [
-        ("opened as a file", None, "Serve the folder instead", "message"),
+        # The page script, checked against its digest, does not run from a file:
+        # the page's own words say both what to do and what else it may be.
+        ("opened as a file", None, "Serve the folder instead", "stalled"),
         ("module missing", None, "is missing from the site", "message"),
         ("module damaged", None, "is damaged", "message"),
+        ("module cut where its data begins", None, "is damaged", "message"),
+        ("module of 8 bytes", None, "is damaged", "message"),
         ("loader missing", None, "could not be fetched", "message"),
+        ("loader damaged", None, "is damaged", "message"),
+        ("page script missing", None, "the script is missing from the site, cut short or damaged", "stalled"),
+        ("page script cut short", None, "the script is missing from the site, cut short or damaged", "stalled"),
+        ("font damaged", None, "is damaged", "message"),
+        ("a sound damaged", None, f"1 of {SOUNDS} sound files is damaged, so the song stays silent", "note"),
         ("module refused by the host's CSP", NO_WASM_CSP, "'wasm-unsafe-eval'", "message"),
         ("no WebAssembly in this browser", None, "does not run WebAssembly", "message"),
         ("font missing", None, "its font digital.ttf could not be loaded", "message"),

@@ -1,14 +1,49 @@
 // loading.js — browser: the loader script and the module, fetched and
 // compiled once a visit, and a new program made from them for every game.
 
+// A site file as the page fetches it, checked against its published digest:
+// a file that does not match is refused by the browser, which then says no
+// more than that the fetch failed. Fetched again unchecked, a file that comes
+// is damaged (rejected with DamagedFile); one that does not is returned as
+// the server answered, or its failure thrown.
+class DamagedFile extends Error {
+  constructor(name, bytes) {
+    super(`${asset(name)} is damaged`);
+    this.name = name;
+    this.bytes = bytes;
+  }
+}
+
+async function fetchChecked(name, options = {}) {
+  const url = asset(name);
+  try {
+    return await fetch(url, { ...options, integrity: INTEGRITY[name] || "" });
+  } catch (error) {
+    const again = await fetch(url, { ...options, cache: "no-store" }).catch(() => null);
+    if (!again) {
+      throw error;
+    }
+    if (again.ok) {
+      throw new DamagedFile(name, (await again.arrayBuffer()).byteLength);
+    }
+    return again;
+  }
+}
+
 function loadScript(name) {
   return new Promise((resolve, reject) => {
     const script = document.createElement("script");
     script.src = asset(name);
+    script.integrity = INTEGRITY[name] || "";
     script.onload = resolve;
-    script.onerror = () => reject(new PageProblem([
-      `GLIMMORA cannot start: its loader ${asset(name)} could not be fetched from the site.`,
-      "The site is incomplete: publish the whole folder again."]));
+    script.onerror = () => fetch(asset(name), { cache: "no-store" }).then((r) => r.ok, () => false).then((came) => {
+      reject(new PageProblem(came ? [`GLIMMORA cannot start: its loader ${asset(name)} is damaged ` +
+                                       "(its bytes are not the published ones).",
+                                     "Publish the site's folder again, or reload if the download was cut short."]
+                                  : [`GLIMMORA cannot start: its loader ${asset(name)} could not be fetched ` +
+                                       "from the site.",
+                                     "The site is incomplete: publish the whole folder again."]));
+    });
     document.head.append(script);
   });
 }
@@ -38,7 +73,7 @@ async function compileModule(pending) {
 }
 
 function fetchModule() {
-  return fetch(asset("glimmora.wasm"), { credentials: "same-origin" });
+  return fetchChecked("glimmora.wasm", { credentials: "same-origin" });
 }
 
 async function moduleResponse(pending) {
@@ -47,6 +82,11 @@ async function moduleResponse(pending) {
   try {
     response = await pending;
   } catch (error) {
+    if (error instanceof DamagedFile) {
+      throw new PageProblem([`GLIMMORA cannot start: its module ${name} is damaged ` +
+                               `(${error.bytes} bytes that are not the published module).`,
+                             "Publish the site's folder again, or reload if the download was cut short."]);
+    }
     throw new PageProblem([`GLIMMORA cannot start: its module ${name} could not be fetched.`,
                            "Check the connection to the site and reload the page."]);
   }

@@ -40,8 +40,18 @@ async function start() {
   // the whole page just before the first picture.
   const face = new FontFace(FONT_FAMILY, `url(${asset("digital.ttf")})`);
   document.fonts.add(face);
-  const font = face.load().catch(() => {
-    throw new PageProblem(["GLIMMORA cannot start: its font digital.ttf could not be loaded."]);
+  // The font's bytes are checked against their digest beside the browser's
+  // own load: a font damaged where the browser's checks do not look is
+  // refused all the same.
+  const font = Promise.all([face.load(), fetchChecked("digital.ttf")]).then(([, checked]) => {
+    if (!checked.ok) {
+      throw new Error(String(checked.status));
+    }
+  }).catch((error) => {
+    throw new PageProblem([error instanceof DamagedFile
+      ? `GLIMMORA cannot start: its font ${asset("digital.ttf")} is damaged (its bytes are not the published ones).`
+      : "GLIMMORA cannot start: its font digital.ttf could not be loaded.",
+      "Publish the site's folder again, or reload if the download was cut short."]);
   });
   compiled = await module;
   performance.mark("glimmora:module compiled");

@@ -46,7 +46,10 @@ function showMissingSounds(missing) {
   const cues = [...new Set(missing.map((name) => sound.roles.get(name)))];
   const list = cues.length > 1 ? `${cues.slice(0, -1).join(", ")} and ${cues[cues.length - 1]}` : cues[0];
   const verb = cues.length === 1 && !cues[0].endsWith("s") ? "stays" : "stay";
-  note.textContent = `${missing.length} of ${sound.order.length} sound files could not be loaded, ` +
+  const damaged = missing.filter((name) => sound.damaged.includes(name)).length;
+  const why = damaged === missing.length ? (damaged === 1 ? "is damaged" : "are damaged")
+    : damaged ? `could not be loaded (${damaged} of them damaged)` : "could not be loaded";
+  note.textContent = `${missing.length} of ${sound.order.length} sound files ${why}, ` +
     `so ${list} ${verb} silent.`;
   note.hidden = false;
 }

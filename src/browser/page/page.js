@@ -7,8 +7,10 @@
 // (sound_web.js). publish.py joins the parts, in that order, into one script.
 "use strict";
 
-// The site's files by their plain names; publish.py fills in their hashed names.
+// The site's files by their plain names; publish.py fills in their hashed
+// names, and the Subresource Integrity digest of each file's published bytes.
 const ASSETS = /* @ASSETS@ */ {};
+const INTEGRITY = /* @INTEGRITY@ */ {};
 const VERSION = "@VERSION@";
 const asset = (name) => ASSETS[name] || name;
 
@@ -16,6 +18,9 @@ const FONT_FAMILY = "Glimmora Digital";
 // The picture's size in the game's pixels and the length of a tick, as the
 // module states them once it is made (web_screen_width and the rest).
 const figures = { width: 0, height: 0, tickMs: 0 };
+
+// The page's own word that its script never ran: it has.
+document.getElementById("stalled").remove();
 
 const canvas = document.getElementById("game");
 const ctx = canvas.getContext("2d");

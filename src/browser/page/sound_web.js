@@ -16,11 +16,17 @@ const sound = {
   looping: null,     // the source playing it, once its file is decoded
   hiddenWhileRunning: false,
   missing: [],
+  damaged: [],       // plain names of the files that came but were not the published bytes
   fetchAll() {
     for (const name of Object.keys(ASSETS).filter((n) => n.startsWith("audio/"))) {
-      this.files.set(name, fetch(asset(name))
+      this.files.set(name, fetchChecked(name)
         .then((response) => (response.ok ? response.arrayBuffer() : null))
-        .catch(() => null));
+        .catch((error) => {
+          if (error instanceof DamagedFile) {
+            this.damaged.push(name);
+          }
+          return null;
+        }));
     }
   },
   // The files the game plays, in its order, decoded as they come; resolves
