@@ -11,7 +11,9 @@ dest=${1:?usage: copy-tree.sh DEST [committed]}
 mkdir -p "$dest"
 if [ "${2:-}" = committed ]; then
   git -C "$src" archive --format=tar HEAD | tar -xf - -C "$dest"
-elif git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+elif [ "$(git -C "$src" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$src" && pwd -P)" ]; then
+  # (A tree that is only inside another checkout, an unpacked release in a
+  # build folder say, is copied whole below: that checkout ignores it.)
   (cd "$src" && git ls-files -z --cached --others --exclude-standard |
      while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
      tar --null -T - -cf -) | tar -xf - -C "$dest"
