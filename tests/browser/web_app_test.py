@@ -92,20 +92,19 @@ def open_page(site, profile, path="index.html", csp=None, before=None, **options
 def break_copy(site, work, how):
     broken = os.path.join(work, how)
     shutil.copytree(site, broken)
+    def cut(plain, keep):  # the file's first keep(its bytes) bytes alone
+        path = site_file(broken, plain)
+        data = open(path, "rb").read()
+        open(path, "wb").write(data[:keep(data)])
+
     if how == "module missing":
         os.remove(site_file(broken, "glimmora.wasm"))
     elif how == "module damaged":
-        wasm = site_file(broken, "glimmora.wasm")
-        data = open(wasm, "rb").read()
-        open(wasm, "wb").write(data[:len(data) // 2])
+        cut("glimmora.wasm", lambda data: len(data) // 2)
     elif how == "module cut where its data begins":
-        wasm = site_file(broken, "glimmora.wasm")
-        data = open(wasm, "rb").read()
-        open(wasm, "wb").write(data[:wasm_section_start(data, 11)])
+        cut("glimmora.wasm", lambda data: wasm_section_start(data, 11))
     elif how == "module of 8 bytes":
-        wasm = site_file(broken, "glimmora.wasm")
-        data = open(wasm, "rb").read()
-        open(wasm, "wb").write(data[:8])
+        cut("glimmora.wasm", lambda data: 8)
     elif how == "loader missing":
         os.remove(site_file(broken, "glimmora.js"))
     elif how == "loader damaged":
@@ -113,9 +112,7 @@ def break_copy(site, work, how):
     elif how == "page script missing":
         os.remove(site_file(broken, "page.js"))
     elif how == "page script cut short":
-        script = site_file(broken, "page.js")
-        data = open(script, "rb").read()
-        open(script, "wb").write(data[:len(data) // 2])
+        cut("page.js", lambda data: len(data) // 2)
     elif how == "font damaged":
         flip_middle(site_file(broken, "digital.ttf"))
     elif how == "a sound damaged":

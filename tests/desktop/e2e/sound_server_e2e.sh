@@ -107,6 +107,15 @@ quits_at_once() {  # ESCAPE ends the process with status 0 within a second
   local rc=$?
   [ "$rc" -eq 0 ] || { echo "  exit status $rc (124: still running after 1 s)"; return 1; }
 }
+found_and_heard() {  # found_and_heard WHAT WAV: a server found, said once, and the song heard on a served board
+  local took
+  took=$(wait_said "$back" 5)
+  check "$1: found and said once, ${took:-not within 5} s after" test "$(said "$back")" -eq 1
+  record "$2"
+  press space
+  sleep 3
+  check "$1: the song plays" loud "$2"
+}
 board_changes() {  # two shots 0.3 s apart differ: the ball moves
   shot "$tmp/a.png"; sleep 0.3; shot "$tmp/b.png"
   [ "$(differing "$tmp/a.png" "$tmp/b.png")" -gt 0 ]
@@ -174,12 +183,7 @@ check "a stopped server: the title shows within 2 s ($started_ms ms)" title_show
 took=$(wait_said "$silent" 3)
 check "a stopped server is said once, ${took:-not within 3} s after the start" test "$(said "$silent")" -eq 1
 kill -CONT "$server_pid"
-took=$(wait_said "$back" 5)
-check "the server going on is said once, ${took:-not within 5} s after" test "$(said "$back")" -eq 1
-record "$tmp/continued.wav"
-press space
-sleep 3
-check "the song plays once the stopped server goes on" loud "$tmp/continued.wav"
+found_and_heard "the server going on" "$tmp/continued.wav"
 
 # The server stops during play: the game plays on, says so once each way,
 # and the song comes back when it goes on; ESCAPE with the server stopped
@@ -225,12 +229,7 @@ kill "$mute_pid" 2>/dev/null; wait "$mute_pid" 2>/dev/null
 start_game "$run_dir" HOME="$tmp/home"
 check "without a server the game says it plays without sound" test "$(said "no sound device")" -eq 1
 start_server
-took=$(wait_said "$back" 5)
-check "a late server is found, ${took:-not within 5} s after it started" test "$(said "$back")" -eq 1
-record "$tmp/late.wav"
-press space
-sleep 3
-check "the song plays through the late server" loud "$tmp/late.wav"
+found_and_heard "a late server" "$tmp/late.wav"
 press Escape
 check "ESCAPE quits with status 0" exits_with 0 5
 finish
