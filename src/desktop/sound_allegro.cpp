@@ -255,10 +255,16 @@ namespace {
 // The sound thread's calls, from its thread.
 bool watched_open()
 {
-    std::lock_guard<std::mutex> hold(bank_lock);
-    install_device(true);
-    load_sounds();
-    return device_ready;
+    bool up = false;
+    hold_sound_bank([&up] {
+        install_device(true);
+        load_sounds();
+        up = device_ready;
+        if (up) {
+            apply_loop();  // a song the game asked for while the sound was opening
+        }
+    });
+    return up;
 }
 
 void watched_take_down()

@@ -286,6 +286,17 @@ TEST_F(Sound, OneInstanceLoopsTheSongForTheWholeRun)
     EXPECT_EQ(speaker_loop_instances(), 1);
 }
 
+// The game starts while the sound thread opens the sound: a song asked for
+// meanwhile (SPACE pressed at once) plays once the sound is open.
+TEST_F(Sound, ASongAskedForWhileTheSoundOpensPlaysOnceItIsOpen)
+{
+    ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));
+    start_sound();
+    speaker_loop(SONG);
+    ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
+    EXPECT_TRUE(speaker_looping());
+}
+
 // The sound thread holds the bank while a server leaves or comes back; a song
 // started or stopped meanwhile must not be lost.
 TEST_F(Sound, LoopCommandsWhileTheWatchHoldsTheBankAreApplied)
