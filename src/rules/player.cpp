@@ -1,4 +1,5 @@
 // player.cpp — the player record and the board resets.
+#include "rules/skills.h"
 #include "rules/world.h"
 
 namespace glimmora {
@@ -9,10 +10,7 @@ void reset_player(Player* player)
     player->lives = 3;
     player->level = 1;
     player->start_requested = 0;
-    player->multi_timer = 0;
-    player->net_timer = 0;
-    player->slow_timer = 0;
-    player->boost_timer = 0;
+    reset_skills(*player);
 }
 
 void new_game(Player* player, Ball* balls, Line* lines, Paddle* paddles, int ball_count, int paddle_count)
@@ -30,10 +28,7 @@ void init_board(Player* player, Ball* balls, Line* lines, Paddle* paddles, int b
     serve_balls(balls, ball_count, speed);
     rest_paddles(paddles, paddle_count);
     reset_lines(lines);
-    player->multi_timer = 0;
-    player->net_timer = 0;
-    player->slow_timer = 0;
-    player->boost_timer = 0;
+    reset_skills(*player);
 }
 
 }  // namespace glimmora

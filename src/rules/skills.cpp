@@ -1,12 +1,9 @@
-// skills.cpp — SLOW, BOOST, MULTI and NET: their table, their use and their ticks.
+// skills.cpp — the skills' effects, their use and their ticks.
 #include "rules/skills.h"
 
-#include "rules/keys.h"
 #include "rules/world.h"
 
 namespace glimmora {
-
-namespace {
 
 void slow_down(Game& g)
 {
@@ -33,15 +30,6 @@ void lower_net(Game& g)
     set_net_up(g.lines, 0);  // the net has stood its time
 }
 
-}  // namespace
-
-const Skill SKILLS[NUM_SKILLS] = {
-    {KEY_1, &Player::slow_timer, SLOW_COOLDOWN, SLOW_TICKS, slow_down, speed_back},
-    {KEY_2, &Player::boost_timer, BOOST_TICKS, 0, nullptr, nullptr},
-    {KEY_3, &Player::multi_timer, MULTI_COOLDOWN, 0, release_extras, nullptr},
-    {KEY_4, &Player::net_timer, NET_COOLDOWN, NET_TICKS, raise_net, lower_net},
-};
-
 void use_skill(Game& g, int keycode)
 {
     for (const Skill& skill : SKILLS) {
@@ -66,6 +54,13 @@ void update_skills(Game& g)
         if (timer <= 0) {
             timer = 0;
         }
+    }
+}
+
+void reset_skills(Player& player)
+{
+    for (const Skill& skill : SKILLS) {
+        player.*skill.timer = 0;
     }
 }
 

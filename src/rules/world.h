@@ -89,7 +89,7 @@ constexpr int32_t NET_TICKS = 100;  // how long the net stands
 static_assert(SLOW_TICKS < SLOW_COOLDOWN && NET_TICKS < NET_COOLDOWN, "a skill ends before it is ready again");
 
 constexpr float NEW_GAME_SPEED = 1.5f;  // the serve of a new game
-constexpr float SPEED_STEP = 0.5f;      // added to the serve after each round of ten levels
+constexpr float SPEED_STEP = 0.5f;      // added to the serve after each round of all the levels
 constexpr float MAX_SPEED = 4.0f;
 
 // Paddle tilt, in degrees.
@@ -141,17 +141,21 @@ struct Block {
 };
 static_assert(sizeof(Block) == 6 * 4 + 4 * sizeof(Line), "flat record of 32-bit fields");
 
+// Player's fields before the skills' timers; one timer a skill follows them
+// (rules/skills.h checks that every timer has its skill).
+constexpr int PLAYER_FIELDS = 4;
+
 struct Player {
     int32_t score;
     int32_t lives;
-    int32_t level;            // 1..10
+    int32_t level;            // 1 up to NUM_LEVELS (rules/levels.h)
     int32_t start_requested;  // SPACE on the title screen; the next READY tick starts the game
     int32_t multi_timer;      // ticks of cooldown left; a skill is ready at 0
     int32_t net_timer;        // the net stands while above NET_COOLDOWN - NET_TICKS
     int32_t slow_timer;       // the balls are slow while above SLOW_COOLDOWN - SLOW_TICKS
     int32_t boost_timer;      // points count double while above 0
 };
-static_assert(sizeof(Player) == 8 * 4, "flat record of 32-bit fields");
+static_assert(sizeof(Player) % 4 == 0 && alignof(Player) == 4, "flat record of 32-bit fields");
 
 // One skill's timer in the Player record (rules/skills.h), as tables hold it.
 using PlayerTimer = int32_t Player::*;

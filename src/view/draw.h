@@ -13,7 +13,8 @@ int to_pixel(float x);  // to a whole pixel: x + 0.5 truncated toward zero
 void draw_menu(int hi_score);
 void draw_gameover();
 void draw_player_stats(const Player* player);   // score, lives, level in the top band
-void draw_player_skills(const Player* player);  // the four skill labels, grey while cooling down
+void draw_player_skills(const Player* player);  // a label a skill, grey while cooling down
+float skill_label_left(int skill);              // where a skill's label starts, in SKILLS order
 void draw_escape();
 void draw_rim();  // the two red bands and their white lines
 

@@ -2,8 +2,11 @@
 // display, the escape box and the rim.
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 
 #include "view/draw.h"
+
+#include "rules/skills.h"
 
 namespace glimmora {
 
@@ -32,16 +35,17 @@ constexpr float BAND_TEXT_RAISE = 5.0f;
 
 struct SkillLabel {
     const char* text;
-    float x;
-    PlayerTimer timer;
+    float x;  // left end of the text
 };
 
-const SkillLabel SKILL_LABELS[] = {
-    {"1: SLOW", 5.0f, &Player::slow_timer},
-    {"2: BOOST", 225.0f, &Player::boost_timer},
-    {"3: MULTI", 475.0f, &Player::multi_timer},
-    {"4: NET", 705.0f, &Player::net_timer},
+// One a skill, in the order of SKILLS (rules/skills.h), left to right.
+constexpr SkillLabel SKILL_LABELS[] = {
+    {"1: SLOW", 5.0f},
+    {"2: BOOST", 225.0f},
+    {"3: MULTI", 475.0f},
+    {"4: NET", 705.0f},
 };
+static_assert(std::size(SKILL_LABELS) == NUM_SKILLS, "one label in SKILL_LABELS for every skill");
 
 // A big title with its grey drop shadow 3 px right and 5 px down.
 void draw_title(const char* text, float y)
@@ -59,6 +63,11 @@ void draw_number(Colour colour, float x, float y, TextAlign align, const char* l
 }
 
 }  // namespace
+
+float skill_label_left(int skill)
+{
+    return SKILL_LABELS[skill].x;
+}
 
 int to_pixel(float x)
 {
@@ -91,8 +100,9 @@ void draw_player_stats(const Player* player)
 
 void draw_player_skills(const Player* player)
 {
-    for (const SkillLabel& label : SKILL_LABELS) {
-        const Colour colour = player->*label.timer != 0 ? GREY : WHITE;
+    for (int i = 0; i < NUM_SKILLS; i++) {
+        const Colour colour = player->*SKILLS[i].timer != 0 ? GREY : WHITE;
+        const SkillLabel& label = SKILL_LABELS[i];
         paint_text(TEXT_MEDIUM, colour, label.x, BOTTOM_BAND_TOP - BAND_TEXT_RAISE, ALIGN_LEFT, label.text);
     }
 }

@@ -3,6 +3,8 @@
 // where digital.ttf lives.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_primitives.h>
@@ -11,6 +13,7 @@
 #include "desktop/paint_allegro.h"
 #include "rules/game.h"
 #include "rules/levels.h"
+#include "rules/skills.h"
 #include "view/draw.h"
 #include "view/frame.h"
 
@@ -245,24 +248,20 @@ TEST_F(Drawing, BallsPaddlesRimAndHud)
 TEST_F(Drawing, SkillLabelsGreyWhileCoolingDown)
 {
     serve(1);
-    struct Label {
-        int x0, x1;
-        PlayerTimer timer;
-    } labels[] = {
-        {5, 120, &Player::slow_timer},
-        {225, 350, &Player::boost_timer},
-        {475, 600, &Player::multi_timer},
-        {705, 800, &Player::net_timer},
+    // Each label runs from its start to the next label's (the last to the edge).
+    const auto label_end = [](int skill) {
+        return skill + 1 < NUM_SKILLS ? int(skill_label_left(skill + 1)) - 5 : int(SCREEN_W);
     };
-    for (const Label& busy : labels) {
-        g.player.slow_timer = g.player.boost_timer = g.player.multi_timer = g.player.net_timer = 0;
-        g.player.*busy.timer = 17;
+    for (int busy = 0; busy < NUM_SKILLS; busy++) {
+        reset_skills(g.player);
+        g.player.*SKILLS[busy].timer = 17;
         draw();
-        for (const Label& l : labels) {
-            const bool grey = &l == &busy;
-            SCOPED_TRACE(l.x0);
-            EXPECT_EQ(count(C_WHITE, l.x0, 561, l.x1, 598, 2) > 100, !grey);
-            EXPECT_EQ(count(C_GREY, l.x0, 561, l.x1, 598, 2) > 100, grey);
+        for (int skill = 0; skill < NUM_SKILLS; skill++) {
+            const bool grey = skill == busy;
+            const int x0 = int(skill_label_left(skill)), x1 = label_end(skill);
+            SCOPED_TRACE(x0);
+            EXPECT_EQ(count(C_WHITE, x0, 561, x1, 598, 2) > 100, !grey);
+            EXPECT_EQ(count(C_GREY, x0, 561, x1, 598, 2) > 100, grey);
         }
     }
 }
@@ -301,6 +300,7 @@ TEST_F(Drawing, EveryTextFitsTheWindowAndItsBand)
         const char* text;
         int max_bottom;
     };
+    const std::string last_level = "LEVEL: " + std::to_string(NUM_LEVELS);
     const Text texts[] = {
         {font_of(TEXT_LARGE), 403, 55, 1, "GLIMMORA", 150},
         {font_of(TEXT_LARGE), 403, 105, 1, "GAME OVER", 530},
@@ -311,7 +311,7 @@ TEST_F(Drawing, EveryTextFitsTheWindowAndItsBand)
         {font_of(TEXT_MEDIUM), 400, 530, 1, "PRESS SPACE TO CONTINUE", 600},
         {font_of(TEXT_MEDIUM), 5, -5, 0, "SCORE: 999999", 40},
         {font_of(TEXT_MEDIUM), 400, -5, 1, "LIVES: 3", 40},
-        {font_of(TEXT_MEDIUM), 661, -5, 0, "LEVEL: 10", 40},
+        {font_of(TEXT_MEDIUM), 661, -5, 0, last_level.c_str(), 40},
         {font_of(TEXT_MEDIUM), 5, 555, 0, "1: SLOW", 600},
         {font_of(TEXT_MEDIUM), 225, 555, 0, "2: BOOST", 600},
         {font_of(TEXT_MEDIUM), 475, 555, 0, "3: MULTI", 600},

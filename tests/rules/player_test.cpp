@@ -1,6 +1,7 @@
 // The skill countdowns and the board resets.
 #include <gtest/gtest.h>
 
+#include "records.h"
 #include "rules/keys.h"
 #include "rules/skills.h"
 #include "rules/world.h"
@@ -22,15 +23,15 @@ TEST(SkillTimers, CountDownToZeroAndStop)
 {
     Game b{};
     reset_player(&b.player);
-    b.player.multi_timer = 2;
-    b.player.boost_timer = 1;
-    for (int t = 0; t < 3; t++) {
+    for (int i = 0; i < NUM_SKILLS; i++) {
+        b.player.*SKILLS[i].timer = 1 + i % 2;
+    }
+    update_skills(b);
+    EXPECT_EQ(skill_timers_sum(b.player), NUM_SKILLS / 2);
+    for (int t = 0; t < 2; t++) {
         update_skills(b);
     }
-    EXPECT_EQ(b.player.multi_timer, 0);
-    EXPECT_EQ(b.player.boost_timer, 0);
-    EXPECT_EQ(b.player.net_timer, 0);
-    EXPECT_EQ(b.player.slow_timer, 0);
+    EXPECT_EQ(skill_timers_sum(b.player), 0);
 }
 
 TEST(SkillTimers, EachKeyStartsItsSkillOnceReady)
@@ -50,11 +51,7 @@ TEST(SkillTimers, EachKeyStartsItsSkillOnceReady)
         reset_lines(g.lines);
         use_skill(g, c.key);
         EXPECT_EQ(g.player.*c.timer, c.cooldown);
-        int32_t others = 0;
-        for (PlayerTimer t : {&Player::slow_timer, &Player::boost_timer, &Player::multi_timer, &Player::net_timer}) {
-            others += t == c.timer ? 0 : g.player.*t;
-        }
-        EXPECT_EQ(others, 0);
+        EXPECT_EQ(skill_timers_sum(g.player), c.cooldown);  // and no other
         EXPECT_EQ(g.balls[0].speed, c.key == KEY_1 ? SLOW_SPEED : 2.0f);
         EXPECT_EQ(g.balls[1].active, c.key == KEY_3 ? 1 : 0);
         EXPECT_EQ(g.lines[4].live, c.key == KEY_4 ? 1 : 0);
@@ -100,26 +97,29 @@ TEST(BoardResets, NewGameAndFreshServe)
 {
     Board b;
     reset_player(&b.player);
-    b.player = {.score = 1234,
-                .lives = 1,
-                .level = 7,
-                .start_requested = 1,
-                .multi_timer = 10,
-                .net_timer = 20,
-                .slow_timer = 30,
-                .boost_timer = 40};
+    b.player.score = 1234;
+    b.player.lives = 1;
+    b.player.level = 7;
+    b.player.start_requested = 1;
+    for (const Skill& skill : SKILLS) {
+        b.player.*skill.timer = 10;
+    }
     set_net_up(b.lines, 1);
     init_board(&b.player, b.balls, b.lines, b.paddles, NUM_BALLS, NUM_PADDLES, 4.0f);
     EXPECT_EQ(b.player.score, 1234);
     EXPECT_EQ(b.player.lives, 1);
     EXPECT_EQ(b.player.level, 7);
     EXPECT_EQ(b.player.start_requested, 1);
-    EXPECT_EQ(b.player.multi_timer + b.player.net_timer + b.player.slow_timer + b.player.boost_timer, 0);
+    EXPECT_EQ(skill_timers_sum(b.player), 0);
     EXPECT_EQ(b.balls[0].speed, 4.0f);
     EXPECT_EQ(b.lines[4].live, 0);
     EXPECT_EQ(b.paddles[0].x, 400.0f);
 
+    for (const Skill& skill : SKILLS) {
+        b.player.*skill.timer = 10;
+    }
     new_game(&b.player, b.balls, b.lines, b.paddles, NUM_BALLS, NUM_PADDLES);
+    EXPECT_EQ(skill_timers_sum(b.player), 0);
     EXPECT_EQ(b.player.score, 0);
     EXPECT_EQ(b.player.lives, 3);
     EXPECT_EQ(b.player.level, 1);

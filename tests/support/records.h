@@ -2,6 +2,7 @@
 // a test says only what matters to it and survives a new field.
 #pragma once
 
+#include "rules/skills.h"
 #include "rules/sound.h"
 #include "rules/world.h"
 
@@ -27,6 +28,16 @@ inline Ball ball_at(float x, float y, float dx, float dy, float speed = 1.5f)
 inline Paddle paddle_at(float x, float y, float x1, float y1, float x2, float y2)
 {
     return Paddle{.x = x, .y = y, .angle = 0.0f, .half_len = 40.0f, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2};
+}
+
+// Every skill's cooldown left, added up: 0 when all are ready.
+inline int32_t skill_timers_sum(const Player& player)
+{
+    int32_t sum = 0;
+    for (const Skill& skill : SKILLS) {
+        sum += player.*skill.timer;
+    }
+    return sum;
 }
 
 // How many times the outbox holds one cue.
