@@ -1,14 +1,18 @@
-// levels.cpp — the ten built-in layouts and the routine that lays one out.
+// levels.cpp — the built-in layouts, one row each, and the routine that lays one out.
 #include "rules/levels.h"
 
+#include <iterator>
+
 namespace glimmora {
+
+namespace {
 
 // Each table is the grid as seen on screen: 12 rows of 15 cells, 0 an empty
 // cell, 1..7 the kind of the block standing there.
 
 // The formatter leaves the tables as the grid they are.
 // clang-format off
-const int32_t level01[NUM_BLOCKS] = {
+constexpr int32_t level01[] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
@@ -23,7 +27,7 @@ const int32_t level01[NUM_BLOCKS] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
 
-const int32_t level02[NUM_BLOCKS] = {
+constexpr int32_t level02[] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
@@ -38,7 +42,7 @@ const int32_t level02[NUM_BLOCKS] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
 
-const int32_t level03[NUM_BLOCKS] = {
+constexpr int32_t level03[] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 3, 3, 3, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 0, 0,
@@ -53,7 +57,7 @@ const int32_t level03[NUM_BLOCKS] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
 
-const int32_t level04[NUM_BLOCKS] = {
+constexpr int32_t level04[] = {
     1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0,
@@ -68,7 +72,7 @@ const int32_t level04[NUM_BLOCKS] = {
     1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1,
 };
 
-const int32_t level05[NUM_BLOCKS] = {
+constexpr int32_t level05[] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1,
     1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 1,
@@ -83,7 +87,7 @@ const int32_t level05[NUM_BLOCKS] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
 
-const int32_t level06[NUM_BLOCKS] = {
+constexpr int32_t level06[] = {
     7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
     7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7,
     7, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 7,
@@ -98,7 +102,7 @@ const int32_t level06[NUM_BLOCKS] = {
     7, 1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
 };
 
-const int32_t level07[NUM_BLOCKS] = {
+constexpr int32_t level07[] = {
     0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 1, 1, 1, 2, 2, 2, 1, 1, 1, 0, 0, 0,
     0, 0, 1, 2, 2, 2, 3, 3, 3, 2, 2, 2, 1, 0, 0,
@@ -113,7 +117,7 @@ const int32_t level07[NUM_BLOCKS] = {
     0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0,
 };
 
-const int32_t level08[NUM_BLOCKS] = {
+constexpr int32_t level08[] = {
     7, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 3, 2, 1, 7,
     1, 7, 1, 2, 3, 0, 0, 0, 0, 0, 3, 2, 1, 7, 1,
     2, 1, 7, 1, 2, 3, 3, 3, 3, 3, 2, 1, 7, 1, 2,
@@ -128,7 +132,7 @@ const int32_t level08[NUM_BLOCKS] = {
     7, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 3, 2, 1, 7,
 };
 
-const int32_t level09[NUM_BLOCKS] = {
+constexpr int32_t level09[] = {
     7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
     7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
     7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
@@ -143,7 +147,7 @@ const int32_t level09[NUM_BLOCKS] = {
     7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
 };
 
-const int32_t level10[NUM_BLOCKS] = {
+constexpr int32_t level10[] = {
     7, 1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
     7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7,
     7, 2, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 0, 7,
@@ -158,21 +162,39 @@ const int32_t level10[NUM_BLOCKS] = {
     7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 1, 7,
 };
 
-namespace {
+constexpr int32_t HARD_KIND = 7;
 
+// One row a level, in play order. A table of any other length than the grid
+// does not bind to its row, and a level left out is refused below.
 struct LevelRule {
-    const int32_t* table;
+    const int32_t (&table)[NUM_BLOCKS];
     int32_t normal_hits;  // kinds 1 to 6
     int32_t hard_hits;    // kind 7
 };
 
-const LevelRule LEVELS[NUM_LEVELS] = {
+constexpr LevelRule LEVELS[] = {
     {level01, 1, 4}, {level02, 1, 4}, {level03, 1, 4}, {level04, 1, 4},  {level05, 1, 4},
     {level06, 1, 8}, {level07, 2, 4}, {level08, 1, 4}, {level09, 1, 10}, {level10, 1, 10},
 };
 // clang-format on
 
-constexpr int32_t HARD_KIND = 7;
+consteval bool levels_whole()
+{
+    for (const LevelRule& rule : LEVELS) {
+        if (rule.normal_hits < 1 || rule.hard_hits < 1) {
+            return false;
+        }
+        for (int32_t kind : rule.table) {
+            if (kind < 0 || kind > HARD_KIND) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(std::size(LEVELS) == NUM_LEVELS, "one row in LEVELS for every level");
+static_assert(levels_whole(),
+              "every level's blocks take a hit or more, and every cell is empty or a kind up to HARD_KIND");
 
 }  // namespace
 

@@ -285,13 +285,13 @@ TEST_F(GameTest, EscapeInTheSameTickAsALostBallWins)
     EXPECT_EQ(g.cash_in_index, NUM_BLOCKS);
 }
 
-TEST_F(GameTest, EveryTenLevelsTheServeSpeedsUpToFour)
+TEST_F(GameTest, AfterTheLastLevelTheServeSpeedsUpToFour)
 {
     const float want[] = {2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.0f};
     start_play();
     for (float speed : want) {
         SCOPED_TRACE(speed);
-        g.player.level = 10;
+        g.player.level = NUM_LEVELS;
         escape();
         EXPECT_EQ(g.player.level, 1);
         EXPECT_EQ(g.game_speed, speed);
@@ -444,7 +444,7 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
         for (int key : {int(KEY_1), int(KEY_2), int(KEY_3), int(KEY_4), OTHER_PAD_1, OTHER_PAD_4}) {
             press(key);
         }
-        EXPECT_EQ(g.player.slow_timer + g.player.boost_timer + g.player.multi_timer + g.player.net_timer, 0);
+        EXPECT_EQ(skill_timers_sum(g.player), 0);
         EXPECT_EQ(g.balls[1].active, 0);
     }
     // The keypad digits are not the skill keys, in play either.
@@ -463,7 +463,7 @@ TEST_F(GameTest, BoardResetMakesEverySkillReady)
     }
     lose_ball();
     EXPECT_EQ(g.state, READY);
-    EXPECT_EQ(g.player.slow_timer + g.player.boost_timer + g.player.multi_timer + g.player.net_timer, 0);
+    EXPECT_EQ(skill_timers_sum(g.player), 0);
     EXPECT_EQ(g.lines[5].live, 0);
     EXPECT_EQ(g.balls[0].speed, 1.5f);
     EXPECT_EQ(g.balls[2].active, 0);
@@ -603,7 +603,7 @@ TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
         ASSERT_GE(g.paddles[1].x, 127.0f);
         ASSERT_LE(g.paddles[1].x, 673.0f);
         ASSERT_GE(g.player.level, 1);
-        ASSERT_LE(g.player.level, 10);
+        ASSERT_LE(g.player.level, NUM_LEVELS);
         ASSERT_GE(g.game_speed, 1.5f);
         ASSERT_LE(g.game_speed, 4.0f);
         ASSERT_GE(int(g.state), int(MENU));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 
 #include "rules/levels.h"
 
@@ -29,6 +30,7 @@ TEST(Levels, BlockCountsKindsAndHitsPerLevel)
         {7, 96, {84, 34, 30, 26, 0, 0, 6, 0}, 2, 4},   {8, 144, {36, 46, 38, 30, 0, 0, 0, 30}, 1, 4},
         {9, 114, {66, 12, 12, 0, 0, 0, 0, 90}, 1, 10}, {10, 100, {80, 2, 2, 2, 0, 0, 0, 94}, 1, 10},
     };
+    static_assert(std::size(cases) == NUM_LEVELS, "a case for every level");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Board b;
@@ -50,7 +52,8 @@ TEST(Levels, BlockCountsKindsAndHitsPerLevel)
 TEST(Levels, CentreCellsOverTheEscapeBox)
 {
     // Rows 5 and 6, columns 6 to 8.
-    const int expect[NUM_LEVELS] = {0, 0, 0, 7, 7, 5, 6, 7, 0, 0};
+    const int expect[] = {0, 0, 0, 7, 7, 5, 6, 7, 0, 0};
+    static_assert(std::size(expect) == NUM_LEVELS, "a kind for every level");
     for (int level = 1; level <= NUM_LEVELS; level++) {
         SCOPED_TRACE(level);
         Board b;
@@ -103,10 +106,10 @@ TEST(Levels, RelayingRestoresAndOutOfRangeKeepsTheBlocks)
     setup_level(played.k, NUM_BLOCKS, 3);
     EXPECT_EQ(0, memcmp(fresh.k, played.k, sizeof fresh.k));
 
-    // A level outside 1..10 writes places and edges only.
+    // A level outside 1..NUM_LEVELS writes places and edges only.
     Board odd;
     empty_blocks(odd.k, NUM_BLOCKS);
-    setup_level(odd.k, NUM_BLOCKS, 11);
+    setup_level(odd.k, NUM_BLOCKS, NUM_LEVELS + 1);
     EXPECT_EQ(odd.k[20].alive, 0);
     EXPECT_EQ(odd.k[20].kind, 1);
     EXPECT_EQ(odd.k[20].x, 320.0f);
