@@ -13,8 +13,9 @@ enum SoundCue : int32_t {
     SOUND_BLOCK = 1,    // the next note of the block melody
     SOUND_BOUNCE = 2,   // a paddle, corner wall or net bounce
     SOUND_CASH_IN = 3,  // a block cashed in after an escape
+    SOUND_CUES_END,     // one past the last cue: a new cue goes just above it
 };
-
+constexpr int32_t NUM_SOUND_CUES = SOUND_CUES_END - SOUND_BLOCK;  // 0 is no cue: an empty slot
 // More than one event can ask for: in one tick, four balls against four
 // paddles, eight lines and a block each.
 constexpr int MAX_CUES = 64;

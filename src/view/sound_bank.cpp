@@ -26,6 +26,7 @@ void play_sounds(SpeakersTold& told, const SoundOut& out)
         case SOUND_BLOCK: speaker_play(next_melody_note(told.melody_step)); break;
         case SOUND_BOUNCE: speaker_play(SHORT_BASS); break;
         case SOUND_CASH_IN: speaker_play(TOPP); break;
+        case SOUND_CUES_END: break;  // not a cue: the end of their list
         }
     }
     if (out.song_on != told.song_heard) {

@@ -1,9 +1,12 @@
-// The block melody: sixteen steps across the whole run, then round again.
+// The block melody (its steps across the whole run, then round again), the
+// sound files, and which sample each cue plays.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
+#include "headless/headless.h"
 #include "view/sound_bank.h"
 
 using namespace glimmora;
@@ -44,4 +47,27 @@ TEST(SoundBank, EveryFileIsItsOwnOggUnderAudioAndTheSongComesLast)
     EXPECT_EQ(SONG01, NUM_SAMPLES - 1);
     EXPECT_STREQ(SAMPLES[SHORT_BASS].file, "audio/short_bass.ogg");
     EXPECT_STREQ(SAMPLES[TOPP].file, "audio/topp.ogg");
+}
+
+TEST(SoundBank, EachCuePlaysItsSampleThroughTheSpeakers)
+{
+    // The melody's next note for a block, the bass for a bounce, the cash-in's own.
+    const struct {
+        SoundCue cue;
+        SampleId sample;
+    } cases[] = {{SOUND_BLOCK, MELODY[5]}, {SOUND_BOUNCE, SHORT_BASS}, {SOUND_CASH_IN, TOPP}};
+    static_assert(std::size(cases) == NUM_SOUND_CUES, "a sample for every cue");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cue);
+        clear_recording();
+        SpeakersTold told;
+        told.melody_step = 5;
+        SoundOut out{};
+        add_cue(out, c.cue);
+        play_sounds(told, out);
+        ASSERT_EQ(recording().speakers.size(), 1u);
+        EXPECT_EQ(recording().speakers[0].kind, SpeakerCall::PLAY);
+        EXPECT_EQ(recording().speakers[0].sample, c.sample);
+        EXPECT_EQ(told.melody_step, c.cue == SOUND_BLOCK ? 6 : 5);  // only a block moves the melody on
+    }
 }

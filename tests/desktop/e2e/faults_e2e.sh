@@ -138,10 +138,12 @@ done
 mkdir -p "$tmp/home"
 printf '[audio]\ndriver = openal\n' >"$tmp/home/.allegro5rc"
 printf '[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n' >"$tmp/alsoft.conf"
+# Every sound the game loads is a file in its audio folder.
+sounds=$(find "$run_dir/audio" -name '*.ogg' | wc -l)
 sound_cases=(
-  "one empty:true >audio/topp.ogg:1 of 15 sound files could not be loaded (audio/topp.ogg)"
-  "one random:head -c 5000 /dev/urandom >audio/song01.ogg:1 of 15 sound files could not be loaded (audio/song01.ogg)"
-  "five missing:rm audio/plopp_hi_c_0[123].ogg audio/short_bass.ogg audio/topp.ogg:5 of 15 sound files could not be loaded (audio/plopp_hi_c_01.ogg, audio/plopp_hi_c_02.ogg, audio/plopp_hi_c_03.ogg and 2 more)"
+  "one empty:true >audio/topp.ogg:1 of $sounds sound files could not be loaded (audio/topp.ogg)"
+  "one random:head -c 5000 /dev/urandom >audio/song01.ogg:1 of $sounds sound files could not be loaded (audio/song01.ogg)"
+  "five missing:rm audio/plopp_hi_c_0[123].ogg audio/short_bass.ogg audio/topp.ogg:5 of $sounds sound files could not be loaded (audio/plopp_hi_c_01.ogg, audio/plopp_hi_c_02.ogg, audio/plopp_hi_c_03.ogg and 2 more)"
 )
 for entry in "${sound_cases[@]}"; do
   IFS=: read -r what make expected <<<"$entry"
