@@ -13,7 +13,8 @@
 //
 // An input starts on the title screen, as a player does, unless its first
 // byte is CHOSEN_START: then the next five bytes choose a game that keys
-// rarely lead to, set up as the game sets one up: the level (1..10), the
+// rarely lead to, set up as the game sets one up: the level (LAST_LEVEL the
+// last, whatever their number; any other byte counted round them), the
 // serve speed (any step up to the cap), the lives (1..3), how much of the
 // board stands (none to nearly all), and the state (the board served and
 // waiting, in play (with MULTI's extras out as its cooldown ends, or not), or
@@ -28,6 +29,7 @@
 #include "rules/game.h"
 #include "rules/keys.h"
 #include "rules/levels.h"
+#include "rules/skills.h"
 
 using namespace glimmora;
 
@@ -35,7 +37,9 @@ namespace {
 
 constexpr long MAX_TICKS = 20000;  // per input: about five and a half minutes of play
 
-// The game's keys, then numbers it has no use for (a keypad digit, a letter, 0, negatives, large).
+// The game's keys, then numbers it has no use for (a keypad digit, a letter,
+// 0, negatives, large). A key new to the game goes at the end, after those,
+// so that the seed corpus's bytes go on naming the keys they were written for.
 const int KEYS[] = {KEY_LEFT, KEY_RIGHT,  KEY_UP, KEY_DOWN, KEY_SPACE, KEY_1, KEY_2, KEY_3,
                     KEY_4,    KEY_ESCAPE, 38,     1,        0,         -1,    9999};
 constexpr int NUM_KEYS = sizeof KEYS / sizeof KEYS[0];
@@ -44,6 +48,7 @@ unsigned long long ticks_run;  // over the whole fuzzing run, said at exit
 
 constexpr uint8_t CHOSEN_START = 0xfe;
 constexpr size_t CHOSEN_BYTES = 5;
+constexpr uint8_t LAST_LEVEL = 0xff;  // the chosen start's level byte for the last level
 
 [[noreturn]] void broken(const char* what, const Game& g)
 {
@@ -112,10 +117,9 @@ void check_world(const Game& g)
     for (int i = 4; i < NUM_LINES; i++) {
         EXPECT(g.lines[i].live == (pl.net_timer > NET_COOLDOWN - NET_TICKS ? 1 : 0));
     }
-    EXPECT(pl.slow_timer >= 0 && pl.slow_timer <= SLOW_COOLDOWN);
-    EXPECT(pl.boost_timer >= 0 && pl.boost_timer <= BOOST_TICKS);
-    EXPECT(pl.multi_timer >= 0 && pl.multi_timer <= MULTI_COOLDOWN);
-    EXPECT(pl.net_timer >= 0 && pl.net_timer <= NET_COOLDOWN);
+    for (const Skill& skill : SKILLS) {
+        EXPECT(pl.*skill.timer >= 0 && pl.*skill.timer <= skill.cooldown);
+    }
     EXPECT(pl.lives >= 0 && pl.lives <= 3);
     EXPECT(pl.level >= 1 && pl.level <= NUM_LEVELS);
     EXPECT(pl.score >= 0);
@@ -134,7 +138,7 @@ void check_tick(const Game& before, const Game& g)
     // outbox never fills; the song on from a READY tick, off from a pause.
     EXPECT(g.sound.count >= 0 && g.sound.count <= NUM_BALLS * (NUM_PADDLES + NUM_LINES + 1));
     for (int32_t i = 0; i < g.sound.count; i++) {
-        EXPECT(g.sound.cues[i] >= SOUND_BLOCK && g.sound.cues[i] <= SOUND_CASH_IN);
+        EXPECT(g.sound.cues[i] >= SOUND_BLOCK && g.sound.cues[i] < SOUND_CUES_END);
     }
     EXPECT(before.state != READY || g.sound.song_on == 1);
     EXPECT((before.state != BALL_LOST && before.state != ESCAPED) || g.sound.song_on == 0);
@@ -179,7 +183,7 @@ void check_tick(const Game& before, const Game& g)
     }
 }
 
-// The serve one round of ten levels faster, as the game steps it.
+// The serve one round of the levels faster, as the game steps it.
 float next_serve_speed(float speed)
 {
     const float faster = float(double(speed) + SPEED_STEP);
@@ -188,7 +192,7 @@ float next_serve_speed(float speed)
 
 void check_tick_more(const Game& before, const Game& g)
 {
-    // The level after the cash-in: the next, or after the tenth the first
+    // The level after the cash-in: the next, or after the last the first
     // again with the serve a step faster, never past the cap.
     if (before.state == ESCAPED && g.state == READY) {
         const bool round_over = before.player.level == NUM_LEVELS;
@@ -216,7 +220,7 @@ void start_chosen(Game& g, const uint8_t* choice)
     for (int k = choice[1] % (steps + 2); k > 0; k--) {  // one more than the cap needs: the cap holds
         g.game_speed = next_serve_speed(g.game_speed);
     }
-    g.player.level = 1 + choice[0] % NUM_LEVELS;
+    g.player.level = choice[0] == LAST_LEVEL ? NUM_LEVELS : 1 + choice[0] % NUM_LEVELS;
     g.player.lives = 1 + choice[2] % 3;
     setup_level(g.blocks, NUM_BLOCKS, g.player.level);
     // choice[3] of every 256 cells keep their block: 0 leaves the board bare.
