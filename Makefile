@@ -10,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test format deb web web-serve bench bench-web soak-web fuzz fuzz-coverage repro dist dist-check fresh-check archive-check clean
+.PHONY: run test format deb web web-serve bench bench-web soak-web fuzz fuzz-coverage lint repro dist dist-check fresh-check archive-check clean
 
 run:
 	./scripts/install-deps.sh game
@@ -84,6 +84,12 @@ fuzz-coverage:
 	./scripts/install-deps.sh fuzz
 	./scripts/fuzz.sh coverage $(BUILD)-fuzz-coverage
 
+# clang-tidy over the sources (.clang-tidy): advisory, it reports what it
+# finds and does not fail.
+lint:
+	./scripts/install-deps.sh lint
+	./scripts/lint.sh $(BUILD)-lint
+
 # Builds the package, the site and the source release twice, the second from
 # another path, a year ahead, with other job counts, umask, locale and time
 # zone, and compares them byte for byte.
@@ -119,4 +125,4 @@ fresh-check:
 	FRESH_RELEASE=$(RELEASE) ./scripts/fresh-check.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz $(BUILD)-fuzz-coverage $(BUILD)-fast
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz $(BUILD)-fuzz-coverage $(BUILD)-fast $(BUILD)-lint

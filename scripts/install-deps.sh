@@ -8,6 +8,7 @@
 #   install-deps.sh web      that of game, plus emscripten for the browser version
 #   install-deps.sh fuzz     clang and its sanitizer runtimes, for the rules' fuzz target,
 #                            and llvm's coverage tools (make fuzz-coverage)
+#   install-deps.sh lint     that of game, plus clang-tidy (make lint)
 #   install-deps.sh node     Node.js and npm, for the web benchmark's Lighthouse
 #   install-deps.sh sounds   that of game, plus sox to synthesize the sound files
 #   install-deps.sh repro    that of test, plus faketime, for make repro's clock
@@ -51,12 +52,13 @@ case "${1:-game}" in
   deb) wanted=("${game[@]}" "${deb[@]}") ;;
   web) wanted=("${game[@]}" "${web[@]}") ;;
   fuzz) wanted=("${fuzz[@]}") ;;
+  lint) wanted=("${game[@]}" cmake clang-tidy) ;;
   node) wanted=(nodejs npm) ;;
   sounds) wanted=("${game[@]}" "${sounds[@]}") ;;
   repro) wanted=("${game[@]}" "${test[@]}" faketime) ;;
   fresh) wanted=("${fresh[@]}") ;;
   archive) wanted=("${archive[@]}") ;;
-  *) echo "usage: $0 [--list] [game|test|deb|web|fuzz|node|sounds|repro|fresh|archive]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--list] [game|test|deb|web|fuzz|lint|node|sounds|repro|fresh|archive]" >&2; exit 2 ;;
 esac
 if [ "$list_only" = yes ]; then
   printf '%s\n' "${wanted[@]}" | sort -u

@@ -53,7 +53,7 @@ inline constexpr Sample SAMPLES[] = {
     {SONG01, "audio/song01.ogg", "the song"},
 };
 
-constexpr bool samples_in_id_order()
+consteval bool samples_in_id_order()
 {
     for (int i = 0; i < int(std::size(SAMPLES)); i++) {
         if (SAMPLES[i].id != i || !SAMPLES[i].file || !SAMPLES[i].role) {
