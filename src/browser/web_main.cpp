@@ -27,6 +27,7 @@
 #include "rules/game.h"
 #include "rules/key_script.h"
 #include "rules/keys.h"
+#include "rules/skills.h"
 #include "view/frame.h"
 #include "view/loop.h"
 #include "view/sound_bank.h"
@@ -48,11 +49,11 @@ struct KeyName {
     int key;
 };
 
-// The keys the game takes, by KeyboardEvent.code: the main-row digits, not the keypad's.
+// The keys the game takes, by KeyboardEvent.code; the skills' come from their
+// table (web_key), on the main-row digits, not the keypad's.
 const KeyName KEYS[] = {
-    {"ArrowLeft", KEY_LEFT}, {"ArrowRight", KEY_RIGHT}, {"ArrowUp", KEY_UP}, {"ArrowDown", KEY_DOWN},
-    {"Space", KEY_SPACE},    {"Escape", KEY_ESCAPE},    {"Digit1", KEY_1},   {"Digit2", KEY_2},
-    {"Digit3", KEY_3},       {"Digit4", KEY_4},
+    {"ArrowLeft", KEY_LEFT}, {"ArrowRight", KEY_RIGHT}, {"ArrowUp", KEY_UP},
+    {"ArrowDown", KEY_DOWN}, {"Space", KEY_SPACE},      {"Escape", KEY_ESCAPE},
 };
 
 std::string hex(uint64_t value)
@@ -76,6 +77,12 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code)
     for (const KeyName& k : KEYS) {
         if (strcmp(k.code, code) == 0) {
             return k.key;
+        }
+    }
+    for (const Skill& skill : SKILLS) {
+        const std::string digit = "Digit" + std::to_string(digit_of(skill.key));
+        if (digit == code) {
+            return skill.key;
         }
     }
     return -1;

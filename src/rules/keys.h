@@ -18,6 +18,7 @@ enum Key : int32_t {
     KEY_2 = 29,    // BOOST
     KEY_3 = 30,    // MULTI
     KEY_4 = 31,    // NET
+                   // a skill's key is a main-row digit: KEY_1 + n is digit n + 1
     KEY_ESCAPE = 59,
     KEY_SPACE = 75,
     KEY_LEFT = 82,
@@ -25,5 +26,12 @@ enum Key : int32_t {
     KEY_UP = 84,
     KEY_DOWN = 85,
 };
+
+// The main-row digit a skill's key is on: 1 for KEY_1; the platforms map a
+// digit key to the game's key of the same number (rules/skills.h's table).
+constexpr int digit_of(int32_t key)
+{
+    return key - KEY_1 + 1;
+}
 
 }  // namespace glimmora

@@ -11,6 +11,7 @@
 #include "rules/game.h"
 #include "rules/keys.h"
 #include "rules/levels.h"
+#include "rules/skills.h"
 #include "rules/sound.h"
 
 using namespace glimmora;
@@ -18,9 +19,10 @@ using namespace glimmora;
 namespace {
 
 // Numbers of keys the game has no use for, as a desktop hands them over (the
-// keypad's digits must not pass for the skill keys).
-constexpr int OTHER_A = 1, OTHER_5 = 32, OTHER_PAD_1 = 38, OTHER_PAD_3 = 40, OTHER_PAD_4 = 41, OTHER_ENTER = 67,
-              OTHER_LSHIFT = 215, OTHER_MAX = 227;
+// keypad's digits must not pass for the skill keys, nor the digit after the
+// last skill's).
+constexpr int OTHER_A = 1, OTHER_DIGIT = KEY_1 + NUM_SKILLS, OTHER_PAD_1 = 38, OTHER_PAD_3 = 40, OTHER_PAD_4 = 41,
+              OTHER_ENTER = 67, OTHER_LSHIFT = 215, OTHER_MAX = 227;
 
 class GameTest : public testing::Test {
 protected:
@@ -441,9 +443,11 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
         SCOPED_TRACE(s);
         start_program(g);
         g.state = s;
-        for (int key : {int(KEY_1), int(KEY_2), int(KEY_3), int(KEY_4), OTHER_PAD_1, OTHER_PAD_4}) {
-            press(key);
+        for (const Skill& skill : SKILLS) {
+            press(skill.key);
         }
+        press(OTHER_PAD_1);
+        press(OTHER_PAD_4);
         EXPECT_EQ(skill_timers_sum(g.player), 0);
         EXPECT_EQ(g.balls[1].active, 0);
     }
@@ -452,14 +456,14 @@ TEST_F(GameTest, SkillKeysWorkOnlyInPlay)
     start_play();
     press(OTHER_PAD_1);
     press(OTHER_PAD_3);
-    EXPECT_EQ(g.player.slow_timer + g.player.multi_timer, 0);
+    EXPECT_EQ(skill_timers_sum(g.player), 0);
 }
 
 TEST_F(GameTest, BoardResetMakesEverySkillReady)
 {
     start_play();
-    for (int key : {KEY_1, KEY_2, KEY_3, KEY_4}) {
-        press(key);
+    for (const Skill& skill : SKILLS) {
+        press(skill.key);
     }
     lose_ball();
     EXPECT_EQ(g.state, READY);
@@ -563,7 +567,7 @@ TEST_F(GameTest, UnknownKeysChangeNothingInAnyState)
         g.state = s;
         update_rates(g);
         const Game before = g;
-        const int unknown[] = {0, -1, 9999, OTHER_A, OTHER_ENTER, OTHER_PAD_1, OTHER_5, OTHER_LSHIFT, OTHER_MAX};
+        const int unknown[] = {0, -1, 9999, OTHER_A, OTHER_ENTER, OTHER_PAD_1, OTHER_DIGIT, OTHER_LSHIFT, OTHER_MAX};
         for (int key : unknown) {
             press(key);
             release(key);
@@ -577,8 +581,12 @@ TEST_F(GameTest, AnyKeySequenceKeepsTheWorldSound)
 {
     std::mt19937 rng(20261215);
     std::uniform_int_distribution<int> action(0, 9), key(-5, OTHER_MAX + 5);
-    const int useful[] = {KEY_SPACE, KEY_1, KEY_2, KEY_3, KEY_4, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
-    std::uniform_int_distribution<int> pick(0, 8);
+    std::vector<int> useful = {KEY_SPACE};
+    for (const Skill& skill : SKILLS) {
+        useful.push_back(skill.key);
+    }
+    useful.insert(useful.end(), {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN});
+    std::uniform_int_distribution<int> pick(0, int(useful.size()) - 1);
     for (int step = 0; step < 200000; step++) {
         const int a = action(rng);
         if (a < 5) {

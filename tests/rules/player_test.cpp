@@ -1,6 +1,8 @@
 // The skill countdowns and the board resets.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "records.h"
 #include "rules/keys.h"
 #include "rules/skills.h"
@@ -44,6 +46,7 @@ TEST(SkillTimers, EachKeyStartsItsSkillOnceReady)
                  {KEY_2, &Player::boost_timer, BOOST_TICKS},
                  {KEY_3, &Player::multi_timer, MULTI_COOLDOWN},
                  {KEY_4, &Player::net_timer, NET_COOLDOWN}};
+    static_assert(std::size(cases) == NUM_SKILLS, "a case for every skill");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Game g{};
