@@ -16,11 +16,14 @@
 #                                     per file and every line and branch way not
 #                                     reached (fuzz/unreachable.txt says which
 #                                     cannot be, and why)
+#   fuzz.sh seed-coverage BUILD_DIR   the same from the seeds alone, failing when
+#                                     they leave a reachable rule unreached
+#                                     (make test's fuzz.seed_coverage)
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
-what=${1:?usage: fuzz.sh build|replay|run|coverage BUILD_DIR [SECONDS|CORPUS...]}
-build=$(mkdir -p "${2:?usage: fuzz.sh build|replay|run|coverage BUILD_DIR [SECONDS|CORPUS...]}" && cd "$2" && pwd)
+what=${1:?usage: fuzz.sh build|replay|run|coverage|seed-coverage BUILD_DIR [SECONDS|CORPUS...]}
+build=$(mkdir -p "${2:?usage: fuzz.sh build|replay|run|coverage|seed-coverage BUILD_DIR [SECONDS|CORPUS...]}" && cd "$2" && pwd)
 fuzzer=$build/rules_fuzzer
 
 case "$what" in
@@ -57,13 +60,17 @@ run)
     exit 1
   fi
   ;;
-coverage)
+coverage | seed-coverage)
   (cd "$src" && cmake --preset fuzz-coverage -B "$build") >"$build/configure.log" 2>&1 ||
     { cat "$build/configure.log"; exit 1; }
   cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
   shift 2
   corpora=("$@")
-  if [ ${#corpora[@]} -eq 0 ]; then
+  check=()
+  if [ "$what" = seed-coverage ]; then
+    corpora=("$src/fuzz/corpus")
+    check=(--check)
+  elif [ ${#corpora[@]} -eq 0 ]; then
     corpora=("$src/fuzz/corpus")
     [ -d "$src/build-fuzz/corpus" ] && corpora+=("$src/build-fuzz/corpus")
   fi
@@ -78,10 +85,10 @@ coverage)
     sed "s|$src/src/rules/||"
   llvm-cov show "$fuzzer" -instr-profile="$build/replay.profdata" -show-branches=count "$src/src/rules" \
     >"$build/coverage.txt"
-  python3 "$src/scripts/fuzz_unreached.py" "$build/coverage.txt" "$src/fuzz/unreachable.txt" "$src/src/rules/"
+  python3 "$src/scripts/fuzz_unreached.py" "${check[@]}" "$build/coverage.txt" "$src/fuzz/unreachable.txt" "$src/src/rules/"
   ;;
 *)
-  echo "usage: fuzz.sh build|replay|run|coverage BUILD_DIR [SECONDS|CORPUS...]" >&2
+  echo "usage: fuzz.sh build|replay|run|coverage|seed-coverage BUILD_DIR [SECONDS|CORPUS...]" >&2
   exit 2
   ;;
 esac

@@ -4,7 +4,10 @@
 one way. Those that fuzz/unreachable.txt lists (by file and a piece of the
 line's code, with the reason) are said apart, as what no input can reach.
 
-    fuzz_unreached.py COVERAGE_TXT UNREACHABLE_TXT SOURCE_PREFIX
+    fuzz_unreached.py [--check] COVERAGE_TXT UNREACHABLE_TXT SOURCE_PREFIX
+
+With --check, exits 1 when anything reachable is not reached: the seed corpus
+is held to reach every rule that an input can.
 """
 import re
 import sys
@@ -24,7 +27,7 @@ def known(path):
     return entries
 
 
-def main(coverage, unreachable, prefix):
+def main(coverage, unreachable, prefix, check=False):
     listed = known(unreachable)
     file, code = None, {}
     missed = []  # (file, line, what, code)
@@ -56,9 +59,18 @@ def main(coverage, unreachable, prefix):
     print(f"Not reached, and unreachable (fuzz/unreachable.txt): {len(explained)}")
     for (f, n, what, source), reason in explained:
         print(f"  {f}:{n}: {what}: {source}\n      {reason}")
+    if check and reachable:
+        print("The seed corpus (fuzz/corpus/) no longer reaches the rules above: add an input that does,"
+              " or list what no input can reach, with the reason, in fuzz/unreachable.txt")
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    args = sys.argv[1:]
+    check = bool(args) and args[0] == "--check"
+    if check:
+        args = args[1:]
+    if len(args) != 3:
         raise SystemExit(__doc__)
-    main(*sys.argv[1:])
+    sys.exit(main(*args, check=check))
