@@ -49,7 +49,7 @@ web-serve: web
 bench:
 	./scripts/install-deps.sh test
 	cmake --preset normal -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target glimmora
+	cmake --build $(BUILD) -j $(JOBS) --target glimmora glimmora-every-frame
 	./scripts/bench.sh $(BUILD)/run
 
 # Lighthouse 12.2.3 (the last that runs on Debian 12's Node 18) from npm, into

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the real game in a private X server (software OpenGL, no sound
 # device) and prints the figures: time from exec to the first frame on screen,
-# CPU use idling on the title screen and during play, and peak resident memory.
+# CPU use idling on the title screen, waiting on READY and during play, each
+# beside the same game drawing every frame (glimmora-every-frame), and peak
+# resident memory.
 #   scripts/bench.sh [RUN_DIR, default build/run] [SECONDS per phase, default 10]
 run_dir=$(cd "${1:-build/run}" && pwd)
 seconds=${2:-10}
@@ -29,37 +31,53 @@ menu_on_screen() {
   import -window root -crop 1x1+20+400 -depth 8 txt:- 2>/dev/null | grep -q "(112,146,190)"
 }
 
-start=$(date +%s.%N)
-(cd "$run_dir" && exec env HOME="$tmp" ./glimmora 2>"$tmp/game.err") &
-game=$!
-game_pid=$game
-# The title screen within 20 s, or the game's own words on why not.
-for _ in $(seq 2000); do
-  menu_on_screen && break
-  kill -0 "$game" 2>/dev/null || { echo "bench: the game ended before its title screen:"; cat "$tmp/game.err"; exit 1; }
-  sleep 0.01
-done
-menu_on_screen || { echo "bench: no title screen after 20 s"; exit 1; }
-first_frame=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
+# Measures one program of the run folder ($1): sets first_frame, menu_cpu,
+# ready_cpu, play_cpu and peak_kib, then ends it with ESCAPE.
+measure() {
+  start=$(date +%s.%N)
+  (cd "$run_dir" && exec env HOME="$tmp" "./$1" 2>"$tmp/game.err") &
+  game=$!
+  game_pid=$game
+  # The title screen within 20 s, or the game's own words on why not.
+  for _ in $(seq 2000); do
+    menu_on_screen && break
+    kill -0 "$game" 2>/dev/null || { echo "bench: $1 ended before its title screen:"; cat "$tmp/game.err"; exit 1; }
+    sleep 0.01
+  done
+  menu_on_screen || { echo "bench: no title screen from $1 after 20 s"; exit 1; }
+  first_frame=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
+  sleep 1
+  menu_cpu=$(cpu_percent "$seconds")
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1$" | head -n 1)
+  [ -n "$wid" ] || { echo "bench: the game window is not there"; exit 1; }
+  xdotool windowfocus "$wid"
+  # The board served, waiting for the second SPACE.
+  xdotool key space
+  sleep 1
+  ready_cpu=$(cpu_percent "$seconds")
+  xdotool key space
+  # Keep a ball in play: start again whenever one is lost (SPACE only acts when waiting).
+  ( for _ in $(seq $((seconds * 4))); do xdotool key space 3; sleep 0.25; done ) &
+  keys=$!
+  sleep 1
+  play_cpu=$(cpu_percent "$seconds")
+  wait $keys
+  peak_kib=$(awk '/VmHWM/ { print $2 }' "/proc/$game/status")
+  xdotool key Escape
+  wait "$game" 2>/dev/null || true
+}
 
-sleep 1
-menu_cpu=$(cpu_percent "$seconds")
-
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^glimmora$' | head -n 1)
-[ -n "$wid" ] || { echo "bench: the game window is not there"; exit 1; }
-xdotool windowfocus "$wid"
-xdotool key space
-sleep 0.2
-xdotool key space
-# Keep a ball in play: start again whenever one is lost (SPACE only acts when waiting).
-( for _ in $(seq $((seconds * 4))); do xdotool key space 3; sleep 0.25; done ) &
-keys=$!
-sleep 1
-play_cpu=$(cpu_percent "$seconds")
-wait $keys
-peak_kib=$(awk '/VmHWM/ { print $2 }' "/proc/$game/status")
+# The yardstick first: the same game built to draw every frame, as the
+# desktop did before it left out a frame that shows the picture already there.
+measure glimmora-every-frame
+every_menu=$menu_cpu every_ready=$ready_cpu every_play=$play_cpu
+measure glimmora
 
 echo "exec to first frame:      ${first_frame} ms (includes screenshot polling, about 50 ms)"
 echo "CPU, idle on the menu:    ${menu_cpu}"
+echo "    every frame drawn:    ${every_menu}"
+echo "CPU, READY before serve:  ${ready_cpu}"
+echo "    every frame drawn:    ${every_ready}"
 echo "CPU, during play:         ${play_cpu}"
+echo "    every frame drawn:    ${every_play}"
 echo "peak resident memory:     $((peak_kib / 1024)) MiB (${peak_kib} KiB)"

@@ -38,12 +38,6 @@ namespace {
 
 Loop loop;
 // What the canvas shows now: the game it was drawn from and the colour under it.
-// A frame that would draw the same picture again is left out, which keeps an
-// idle title screen from costing the browser a repaint sixty times a second.
-bool drawn_before = false;
-uint64_t drawn_hash = 0;
-Colour drawn_background = BLACK;
-
 struct KeyName {
     const char* code;
     int key;
@@ -113,14 +107,12 @@ EMSCRIPTEN_KEEPALIVE void web_frame()
     if (!take_frame(loop)) {
         return;
     }
-    const uint64_t hash = hash_game(loop.game);
-    if (drawn_before && hash == drawn_hash && loop.background == drawn_background) {
+    // The same picture again is left out: an idle title screen costs the
+    // browser no repaint sixty times a second.
+    if (frame_unchanged(loop)) {
         frame_shown(loop);
         return;
     }
-    drawn_hash = hash;
-    drawn_background = loop.background;
-    drawn_before = true;
     draw_loop_frame(loop);
 }
 
@@ -128,10 +120,7 @@ EMSCRIPTEN_KEEPALIVE void web_redraw()
 {
     // The canvas was resized, which wiped it: the same picture again, on the
     // colour it was drawn on.
-    if (drawn_before) {
-        paint_clear(drawn_background);
-        draw_frame(loop.game);
-    }
+    redraw_shown_frame(loop);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_done()

@@ -130,11 +130,24 @@ void run_loop(Loop& loop, ALLEGRO_EVENT_QUEUE* queue)
         Event game;
         if (game_event(event, game)) {
             loop_event(loop, game);
+        } else if (event.type == ALLEGRO_EVENT_DISPLAY_EXPOSE) {
+            // Part of the window was uncovered, and what it showed there is gone.
+            redraw_shown_frame(loop);
+            al_flip_display();
         }
         // A frame only once the queue is empty: ticks that pile up are run first.
         if (al_is_event_queue_empty(queue) && take_frame(loop)) {
-            draw_loop_frame(loop);
-            al_flip_display();
+#ifdef GLIMMORA_DRAW_EVERY_FRAME
+            const bool unchanged = false;  // the benchmark's yardstick: every frame drawn
+#else
+            const bool unchanged = frame_unchanged(loop);
+#endif
+            if (unchanged) {
+                frame_shown(loop);  // a still picture (the title, READY, a pause) is not drawn again
+            } else {
+                draw_loop_frame(loop);
+                al_flip_display();
+            }
         }
     }
 }
@@ -158,6 +171,9 @@ int main()
     }
     watch_display_connection();
     const auto asked = std::chrono::steady_clock::now();
+    // A still picture is not drawn again, so the window must say when part of
+    // it was uncovered and lost.
+    al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
     ALLEGRO_DISPLAY* display = al_create_display(int(SCREEN_W), int(SCREEN_H));
     if (!display) {
         return window_failure(std::chrono::steady_clock::now() - asked);

@@ -11,6 +11,9 @@ void start_loop(Loop& loop)
     loop.speakers = SpeakersTold{};
     loop.frame_due = true;
     loop.background = background_colour(loop.game.state);
+    loop.drawn_any = false;
+    loop.drawn_hash = 0;
+    loop.drawn_background = loop.background;
 }
 
 void loop_event(Loop& loop, Event event)
@@ -31,9 +34,27 @@ bool take_frame(Loop& loop)
 
 void draw_loop_frame(Loop& loop)
 {
+    loop.drawn_any = true;
+    loop.drawn_hash = hash_game(loop.game);
+    loop.drawn_background = loop.background;
     paint_clear(loop.background);
     draw_frame(loop.game);
     frame_shown(loop);
+}
+
+bool frame_unchanged(const Loop& loop)
+{
+    return loop.drawn_any && loop.background == loop.drawn_background && hash_game(loop.game) == loop.drawn_hash;
+}
+
+void redraw_shown_frame(Loop& loop)
+{
+    if (!loop.drawn_any) {
+        return;
+    }
+    loop.drawn_hash = hash_game(loop.game);
+    paint_clear(loop.drawn_background);
+    draw_frame(loop.game);
 }
 
 void frame_shown(Loop& loop)

@@ -11,7 +11,10 @@
 //   3. asks take_frame whether a frame is due (once ticks that piled up have
 //      run, where it can tell) and, when it is, draws it with
 //      draw_loop_frame through its paint primitives (view/paint.h) and shows
-//      it at once;
+//      it at once; or, where frame_unchanged says it would be the picture
+//      already shown, leaves it out and calls frame_shown. A picture the
+//      platform lost (a window uncovered, a canvas resized) is drawn again
+//      with redraw_shown_frame;
 //   4. stops when loop_done says so, and lets go of what it holds.
 //
 // The picture a frame is drawn on is kept here, not by each platform: the
@@ -32,6 +35,10 @@ struct Loop {
     SpeakersTold speakers;  // what the speakers were told: the melody's step, the song on or off
     bool frame_due;         // a tick has run (or the loop has just started) since the last frame
     Colour background;      // what the next frame is drawn on
+    // The picture last drawn: the game's hash and the colour under it.
+    bool drawn_any;
+    uint64_t drawn_hash;
+    Colour drawn_background;
 };
 
 // The game of a fresh program, on the title screen, with its first frame due.
@@ -44,9 +51,15 @@ bool take_frame(Loop& loop);
 // The frame due: the picture cleared to the colour the next frame is drawn
 // on, then draw_frame; the platform shows it right after.
 void draw_loop_frame(Loop& loop);
+// Whether the frame due would draw the very picture drawn last: the same game
+// on the same colour (the title, READY before the serve, a pause).
+bool frame_unchanged(const Loop& loop);
 // For a platform that leaves out a frame it need not draw (the same picture on
 // the same colour again): the frame counts as shown all the same.
 void frame_shown(Loop& loop);
+// The last picture drawn again, on the colour it was drawn on, with the game
+// as it is now; for a platform whose picture was lost. Nothing before the first.
+void redraw_shown_frame(Loop& loop);
 // Whether the game has ended (ESCAPE, or a close): the platform leaves its loop.
 bool loop_done(const Loop& loop);
 

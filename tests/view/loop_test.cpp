@@ -147,3 +147,37 @@ TEST_F(Loops, EscapeEndsTheLoopAndNothingRunsAfter)
     loop_event(closed, {EventKind::CLOSE, 0});
     EXPECT_TRUE(loop_done(closed));
 }
+
+TEST_F(Loops, AStillPictureIsLeftOutUntilTheGameOrItsColourChanges)
+{
+    const auto tick_and_ask = [&] {
+        loop_event(loop, {EventKind::TICK, 0});
+        EXPECT_TRUE(take_frame(loop));
+        return frame_unchanged(loop);
+    };
+    ASSERT_TRUE(take_frame(loop));
+    EXPECT_FALSE(frame_unchanged(loop));  // nothing drawn yet
+    draw_loop_frame(loop);
+    for (int t = 0; t < 3; t++) {
+        EXPECT_TRUE(tick_and_ask()) << "title, tick " << t;
+        frame_shown(loop);
+    }
+    loop_event(loop, {EventKind::KEY_DOWN, KEY_SPACE});
+    EXPECT_FALSE(tick_and_ask());  // READY: a new board on the title's colour
+    draw_loop_frame(loop);
+    EXPECT_FALSE(tick_and_ask());  // the same board, now on READY's own colour
+    draw_loop_frame(loop);
+    EXPECT_TRUE(tick_and_ask());  // waiting for the serve: still
+    frame_shown(loop);
+    loop_event(loop, {EventKind::KEY_DOWN, KEY_LEFT});
+    EXPECT_FALSE(tick_and_ask());  // the paddles move
+    draw_loop_frame(loop);
+
+    // A lost picture is drawn again as it was, on the colour it was drawn on.
+    clear_recording();
+    redraw_shown_frame(loop);
+    ASSERT_FALSE(recording().paints.empty());
+    EXPECT_EQ(recording().paints[0].kind, PaintCall::CLEAR);
+    EXPECT_EQ(recording().paints[0].colour, loop.drawn_background);
+    EXPECT_GT(recording().paints.size(), 1u);
+}

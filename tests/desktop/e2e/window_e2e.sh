@@ -30,6 +30,21 @@ check "an empty cell is black" is_pixel "$shots/board.png" 176 157 "0,0,0"
 sleep 0.3
 shot "$tmp/ready2.png"
 check "the ball waits until SPACE" test "$(differing "$shots/board.png" "$tmp/ready2.png")" -eq 0
+# The still board is not drawn again every tick: another window laid over it
+# and taken away again must leave it whole (the game redraws what was uncovered).
+"$tools/other_window" >"$tmp/cover.id" &
+cover=$!
+for _ in $(seq 50); do [ -s "$tmp/cover.id" ] && break; sleep 0.1; done
+xdotool windowsize "$(cat "$tmp/cover.id")" 500 400 windowmove "$(cat "$tmp/cover.id")" 150 100
+sleep 0.5
+import -window root "$tmp/covered.png"
+check "another window covers the board" test "$(count_colour "$tmp/covered.png" 150 100 500 400 255,255,255)" -gt 150000
+kill "$cover"
+wait "$cover" 2>/dev/null
+sleep 0.5
+shot "$tmp/uncovered.png"
+check "uncovered, the still board shows whole again" \
+  test "$(differing "$shots/board.png" "$tmp/uncovered.png")" -eq 0
 
 press space
 sleep 0.3
