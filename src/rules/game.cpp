@@ -1,4 +1,4 @@
-// game.cpp — the six game states, their ticks, the keys and the skills.
+// game.cpp — the six game states, their ticks, the keys, and the state hash; the skills are skills.cpp's.
 #include "rules/game.h"
 
 #include <cstddef>

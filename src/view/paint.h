@@ -1,8 +1,10 @@
 // paint.h — the few primitives every picture of the game is drawn with, and
 // the palette. What is drawn is written once, in the draw_ functions; each
 // platform implements these primitives once: on Allegro for the desktop
-// (desktop/paint_allegro.cpp) and on the Canvas 2D API for the browser
-// (browser/paint_canvas.cpp). Coordinates are window pixels, as in world.h.
+// (desktop/paint_allegro.cpp), on the Canvas 2D API for the browser
+// (browser/paint_canvas.cpp), and as a record of the calls on the headless
+// platform (headless/paint_headless.cpp). Coordinates are window pixels, as
+// in world.h.
 #pragma once
 
 #include <cstdint>
