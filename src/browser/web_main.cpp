@@ -28,6 +28,7 @@
 #include "rules/key_script.h"
 #include "rules/keys.h"
 #include "rules/skills.h"
+#include "view/announce.h"
 #include "view/frame.h"
 #include "view/loop.h"
 #include "view/sound_bank.h"
@@ -37,7 +38,7 @@ using namespace glimmora;
 namespace {
 
 Loop loop;
-// What the canvas shows now: the game it was drawn from and the colour under it.
+Told told;  // what the page's live region was last told
 struct KeyName {
     const char* code;
     int key;
@@ -64,6 +65,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void web_start()
 {
     start_loop(loop);
+    told = Told{};
 }
 
 EMSCRIPTEN_KEEPALIVE int web_key(const char* code)
@@ -121,6 +123,14 @@ EMSCRIPTEN_KEEPALIVE void web_redraw()
     // The canvas was resized, which wiped it: the same picture again, on the
     // colour it was drawn on.
     redraw_shown_frame(loop);
+}
+
+// What changed in words, for the page's live region; "" when nothing did.
+EMSCRIPTEN_KEEPALIVE const char* web_announcement()
+{
+    static std::string said;
+    said = announcement(told, loop.game);
+    return said.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_done()

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "headless/headless.h"
+#include "rules/key_script.h"
 #include "rules/keys.h"
+#include "view/announce.h"
 
 using namespace glimmora;
 
@@ -180,4 +183,36 @@ TEST_F(Loops, AStillPictureIsLeftOutUntilTheGameOrItsColourChanges)
     EXPECT_EQ(recording().paints[0].kind, PaintCall::CLEAR);
     EXPECT_EQ(recording().paints[0].colour, loop.drawn_background);
     EXPECT_GT(recording().paints.size(), 1u);
+}
+
+TEST(Announcements, AGameToItsEndInWordsOnlyWhereSomethingChanged)
+{
+    // Seed 1 of the key script loses all three balls within 4000 ticks.
+    Game g{};
+    start_program(g);
+    Told told;
+    std::vector<std::string> said;
+    const auto keep = [&said](const std::string& words) {
+        if (!words.empty()) {
+            said.push_back(words);
+        }
+    };
+    keep(announcement(told, g));
+    for (const Event& event : key_script_events(1, 4000)) {
+        handle_event(g, event);
+        keep(announcement(told, g));
+        if (g.state == GAME_OVER) {
+            break;
+        }
+    }
+    ASSERT_EQ(g.state, GAME_OVER);
+    const std::vector<std::string> want = {
+        "GLIMMORA. Press SPACE to play.",
+        "Level 1, 3 lives. Press SPACE to serve.",
+        "Ball lost: 2 lives left. Press SPACE to serve.",
+        "Ball lost: 1 life left. Press SPACE to serve.",
+        "Game over. Score " + std::to_string(g.player.score) + "." +
+            (g.player.score > 0 ? " A new best score." : " Best score 0.") + " Press SPACE to continue.",
+    };
+    EXPECT_EQ(said, want);
 }

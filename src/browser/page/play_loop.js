@@ -69,6 +69,7 @@ class Run {
 
   draw() {
     this.game._web_frame();
+    announcer.hear(this.game.UTF8ToString(this.game._web_announcement()));
     if (window.glimmoraFirstFrameAt === undefined) {
       window.glimmoraFirstFrameAt = performance.now();  // since the page was opened
       performance.mark("glimmora:first picture");
@@ -119,6 +120,34 @@ class Run {
     offerNewGame();
   }
 }
+
+// What changed in the game, in words, for a player who cannot see the
+// picture: a polite live region, told at most once a second (what comes
+// sooner waits and is told with what follows), and nothing drawn.
+const announcer = {
+  INTERVAL_MS: 1000,
+  pending: "",
+  last: -Infinity,
+  timer: 0,
+  hear(words) {
+    if (!words) {
+      return;
+    }
+    this.pending = this.pending ? `${this.pending} ${words}` : words;
+    const wait = this.last + this.INTERVAL_MS - performance.now();
+    if (wait <= 0) {
+      this.tell();
+    } else if (!this.timer) {
+      this.timer = setTimeout(() => this.tell(), wait);
+    }
+  },
+  tell() {
+    this.timer = 0;
+    this.last = performance.now();
+    document.getElementById("said").textContent = this.pending;
+    this.pending = "";
+  },
+};
 
 // "Play again", or SPACE: a new program, as a new start is on the desktop.
 function offerNewGame() {
