@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the browser version's static site from what the build made.
 
-    publish.py RAW_DIR PAGE_DIR SITE_DIR VERSION
+    publish.py RAW_DIR PAGE_DIR SITE_DIR VERSION [PUBLIC_URL]
 
 RAW_DIR holds the build's files (glimmora.js, glimmora.wasm, digital.ttf and
 its licence, audio/*.ogg, the icons), PAGE_DIR the page's own (index.html,
@@ -14,14 +14,21 @@ service worker are told the names. Every file the page loads is also given
 its Subresource Integrity digest (SHA-384): index.html puts it on its tags,
 page.js checks each fetch against it, so a damaged file is named as damaged
 and never used. SITE_DIR is made afresh. The same input gives the same bytes.
+
+PUBLIC_URL, the address the site will be served from (http or https, a
+folder), makes the link preview's picture an absolute address and adds
+og:url, as the services that draw link previews need; without it those stay
+relative and og:url is left out.
 """
 import base64
 import hashlib
+import html
 import json
 import os
 import re
 import shutil
 import sys
+import urllib.parse
 
 # The page's script, part by part, in the order the page needs them: the
 # shared names first, the start last.
@@ -39,6 +46,27 @@ def integrity(data):
     return "sha384-" + base64.b64encode(hashlib.sha384(data).digest()).decode()
 
 
+def public_address(url):
+    """The site's public address as a folder URL, or an error that says why not."""
+    parts = urllib.parse.urlsplit(url)
+    if parts.scheme not in ("http", "https") or not parts.netloc or parts.query or parts.fragment \
+            or re.search(r"[\s\"'<>`\\]", url):
+        raise SystemExit(f"publish: the public address must be an http or https folder URL, "
+                         f"with no query, fragment, quote or space: {url!r}")
+    return url if url.endswith("/") else url + "/"
+
+
+def with_links(text, names, public):
+    """The link preview's addresses: absolute under the public address, or relative and no og:url."""
+    if public:
+        text = text.replace("@PUBLIC_URL@", html.escape(public))
+    else:
+        text = re.sub(r"[^\n]*@PUBLIC_URL@[^\n]*\n", "", text)
+    for marker in sorted(set(re.findall(r"@link:([\w.-]+)@", text))):
+        text = text.replace(f"@link:{marker}@", html.escape((public or "") + names[marker]))
+    return text
+
+
 def fill(text, names, version, digests=None):
     for name, digest in (digests or {}).items():
         text = text.replace(f"@integrity:{name}@", digest)
@@ -51,7 +79,8 @@ def fill(text, names, version, digests=None):
     return text
 
 
-def main(raw, page, site, version):
+def main(raw, page, site, version, public_url=""):
+    public = public_address(public_url) if public_url else ""
     files = {}  # name in the site -> bytes, before hashing
     for root, _, names in os.walk(raw):
         for n in names:
@@ -80,7 +109,8 @@ def main(raw, page, site, version):
     digests["page.js"] = integrity(script.encode())
     out[names["page.js"]] = script.encode()
 
-    out["index.html"] = fill(open(os.path.join(page, "index.html")).read(), names, version, digests).encode()
+    index = with_links(open(os.path.join(page, "index.html")).read(), names, public)
+    out["index.html"] = fill(index, names, version, digests).encode()
     everything = ["./"] + sorted(out)
     cache = version + "-" + hashlib.sha256("\n".join(everything).encode()).hexdigest()[:10]
     worker = open(os.path.join(page, "sw.js")).read()
@@ -97,6 +127,6 @@ def main(raw, page, site, version):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 6):
         raise SystemExit(__doc__)
     main(*sys.argv[1:])

@@ -50,6 +50,30 @@ def shown(driver, element):
         "return e && !e.hidden && getComputedStyle(e).visibility === 'visible' ? e.textContent : '';", element)
 
 
+def screen_rgb(driver):
+    """The browser's own screenshot of the page as (width, height, RGB bytes), through ImageMagick."""
+    ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=driver.get_screenshot_as_png(),
+                         check=True, capture_output=True).stdout
+    header = ppm.split(b"\n", 3)  # P6, size, maximum, pixels (convert writes no comment)
+    width, height = (int(v) for v in header[1].split())
+    return width, height, header[3]
+
+
+def region_bytes(shot, left, top, right, bottom):
+    width, _, rgb = shot
+    return b"".join(rgb[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
+
+
+# Every element of the page that shows text, with a font under 12 CSS pixels.
+SMALL_TEXT = """
+return [...document.querySelectorAll('body *')].filter((e) => {
+  const s = getComputedStyle(e), r = e.getBoundingClientRect();
+  const text = [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+  return text && r.width > 0 && r.height > 0 && s.visibility === 'visible' && parseFloat(s.fontSize) < 12;
+}).map((e) => `${e.tagName.toLowerCase()}#${e.id}: ${getComputedStyle(e).fontSize}`);
+"""
+
+
 def wasm_section_start(data, wanted):
     """Where a module's section of that id begins (11: the data), by its own table of sections."""
     at = 8
@@ -356,9 +380,42 @@ def page_words(site):
                 == f"{version} {version}")
             check("the page has a description for search engines", len(driver.execute_script(
                 "return document.querySelector('meta[name=description]').content;")) > 50)
-            check("the focused game shows a focus ring", driver.execute_script(
+            said = lambda: driver.execute_script(
+                "const s = document.getElementById('said');"
+                "return s.getAttribute('aria-live') === 'polite' ? s.textContent : 'not a polite live region';")
+            check("the live region tells the title in words",
+                  wait_for(lambda: said() == "GLIMMORA. Press SPACE to play.", 5), said())
+            press(driver, Keys.SPACE)
+            check("and level 1 once SPACE serves it",
+                  wait_for(lambda: said() == "Level 1, 3 lives. Press SPACE to serve.", 5), said())
+            # Words that come quicker than once a second wait, and are told together (a second after
+            # the level's words, the first are told at once).
+            told = driver.execute_async_script(
+                "const done = arguments[0], times = [], texts = [];"
+                "new MutationObserver(() => { times.push(performance.now());"
+                "  texts.push(document.getElementById('said').textContent); })"
+                "  .observe(document.getElementById('said'), {childList: true, characterData: true, subtree: true});"
+                "setTimeout(() => {"
+                "  announcer.hear('one'); announcer.hear('two'); setTimeout(() => announcer.hear('three'), 100);"
+                "  setTimeout(() => done({times, texts}), 2500);"
+                "}, 1100);")
+            gaps = [b - a for a, b in zip(told["times"], told["times"][1:])]
+            check(f"never more than once a second: {told['texts']} with {[round(g) for g in gaps]} ms between",
+                  told["texts"] == ["one", "two three"] and all(g >= 990 for g in gaps))
+            check("the focused game shows its focus on the line of keys", driver.execute_script(
                 "const c = document.getElementById('game');"
-                "return document.activeElement === c && getComputedStyle(c).outlineStyle !== 'none';"))
+                "return document.activeElement === c && c.matches(':focus-visible') &&"
+                "getComputedStyle(document.getElementById('keys')).outlineStyle !== 'none';"))
+            # The picture's own pixels, with the focus and without it: no ring over its edge.
+            box = driver.execute_script(
+                "const r = document.getElementById('game').getBoundingClientRect();"
+                "return [r.left, r.top, r.right, r.bottom].map(Math.round);")
+            focused = region_bytes(screen_rgb(driver), *box)
+            driver.execute_script("document.getElementById('game').blur();")
+            blurred = region_bytes(screen_rgb(driver), *box)
+            differing = sum(1 for i in range(0, len(focused), 3) if focused[i:i + 3] != blurred[i:i + 3])
+            check(f"and not over the picture: its {(box[2] - box[0])} x {(box[3] - box[1])} pixels are the same "
+                  f"focused and not ({differing} differ)", differing == 0 and len(focused) > 0)
         finally:
             driver.quit()
             server.shutdown()
@@ -369,6 +426,8 @@ def page_words(site):
         try:
             check("on a touch screen without a keyboard, the page says the game needs one",
                   wait_for(lambda: "keyboard" in shown(driver, "notice"), 10), shown(driver, "notice"))
+            small = driver.execute_script(SMALL_TEXT)
+            check("on a phone-sized page no text is under 12 px", not small, ", ".join(small))
             check("in plain words under the picture, over none of its text", driver.execute_script(
                 "const n = document.getElementById('notice');"
                 "return n.children.length === 0 && n.getAttribute('role') === 'status' &&"
@@ -414,6 +473,32 @@ def installable(driver, url):
           len(found) >= 3 and all(size == real for _, size, real in found), f"{found}")
 
 
+def link_previews(raw, work):
+    """The link preview's addresses: absolute under a public address given at build time, relative
+    without one; an address that could change what the page says is refused."""
+    def publish(*public):
+        site = os.path.join(work, "preview-site")
+        done = subprocess.run([sys.executable, PUBLISH, raw, PAGE_DIR, site, "1", *public], capture_output=True,
+                              text=True)
+        page = open(os.path.join(site, "index.html")).read() if done.returncode == 0 else ""
+        return done, page
+
+    done, page = publish("https://games.example.org/glimmora")
+    image = next((n for n in os.listdir(os.path.join(work, "preview-site")) if n.startswith("screenshot-board.")), "?")
+    check("with a public address, og:url and the preview pictures are absolute",
+          '<meta property="og:url" content="https://games.example.org/glimmora/">' in page
+          and f'<meta property="og:image" content="https://games.example.org/glimmora/{image}">' in page
+          and f'<meta name="twitter:image" content="https://games.example.org/glimmora/{image}">' in page,
+          done.stderr)
+    done, page = publish()
+    check("without one, no og:url and the pictures relative",
+          "og:url" not in page and f'<meta property="og:image" content="{image}">' in page, done.stderr)
+    for bad in ("javascript:alert(1)", 'https://x.org/"><script>', "ftp://x.org/", "https://x.org/?a=1"):
+        done, _ = publish(bad)
+        check(f"the public address {bad!r} is refused, saying why",
+              done.returncode != 0 and "public address" in done.stderr, done.stderr)
+
+
 def offline_and_update(site, raw, work):
     """The steps every engine takes (engines_test.py), with Chromium's installability on the first visit."""
     import engines_test
@@ -435,6 +520,7 @@ def main(build):
         untyped_module(site)
         sharpness(site)
         page_words(site)
+        link_previews(raw, work)
         offline_and_update(site, raw, work)
     print(f"{checks['passed']} passed, {checks['failed']} failed")
     return 1 if checks["failed"] else 0
