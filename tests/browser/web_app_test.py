@@ -261,17 +261,31 @@ const stage = document.getElementById('stage');
 stage.style.width = `${width}px`;
 requestAnimationFrame(() => requestAnimationFrame(() => {
   backing.fit();
-  const line = painter.line, faint = [];
-  let lines = 0, drawn = [];
+  const line = painter.line, circle = painter.circle, faint = [], dim = [];
+  let lines = 0, balls = 0, drawn = [], round = [];
   painter.line = function (x1, y1, x2, y2, rgb, thickness) {
     line.apply(this, arguments);
     if ((x1 === x2 || y1 === y2) && rgb === 0xffffff) drawn.push([x1, y1, x2, y2]);
+  };
+  painter.circle = function (cx, cy, radius, rgb) {
+    circle.apply(this, arguments);
+    // The balls, where the rim's bands drawn over them leave them to be seen.
+    if (radius === 2 && (rgb === 0xffffff || rgb === 0xff7f27) && cy > 42 && cy < 558) round.push([cx, cy, rgb]);
   };
   try {
     for (const state of states) {
       const [seed, ticks] = state.split(':').map(Number);
       drawn = [];
+      round = [];
       glimmora._web_draw_replayed(seed, ticks);
+      // Each ball: one device pixel at least in its full colour, around where it is.
+      for (const [cx, cy, rgb] of round) {
+        const d = ctx.getImageData(Math.floor(cx * painter.sx) - 1, Math.floor(cy * painter.sy) - 1, 3, 3).data;
+        let full = false;
+        for (let i = 0; i < d.length; i += 4) full ||= ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]) === rgb;
+        balls++;
+        if (!full) dim.push(`${state}: the ball at (${cx}, ${cy})`);
+      }
       for (const [x1, y1, x2, y2] of drawn) {
         const l = Math.floor(Math.min(x1, x2) * painter.sx) - 1, t = Math.floor(Math.min(y1, y2) * painter.sy) - 1;
         const w = Math.ceil(Math.abs(x2 - x1) * painter.sx) + 3, h = Math.ceil(Math.abs(y2 - y1) * painter.sy) + 3;
@@ -284,9 +298,10 @@ requestAnimationFrame(() => requestAnimationFrame(() => {
     }
   } finally {
     painter.line = line;
+    painter.circle = circle;
     stage.style.width = '';
   }
-  done({ratio: painter.sx, lines, faint});
+  done({ratio: painter.sx, lines, faint, balls, dim});
 }));
 """
 
@@ -350,11 +365,13 @@ def sharpness(site):
                     "return [c.width / 800, odd];", PALETTE)
                 check(f"at {fringe[0]:.3f} device pixels a game pixel, the rim, its lines and the blocks' edges "
                       "are whole device pixels in the palette's colours", not fringe[1], "; ".join(fringe[1][:5]))
-            for width in (150, 202, 275):
+            for width in (70, 150, 202, 275):
                 thin = driver.execute_async_script(THIN_LINES, width, STATES[1:])
                 check(f"at {thin['ratio']:.3f} device pixels a game pixel, every paddle and white line along an "
                       f"axis still shows ({thin['lines']} of them in {len(STATES) - 1} frames)",
                       thin["lines"] > 0 and not thin["faint"], "; ".join(thin["faint"][:5]))
+                check(f"and every ball shows at least one device pixel in its full colour ({thin['balls']} balls)",
+                      thin["balls"] > 0 and not thin["dim"], "; ".join(thin["dim"][:5]))
         finally:
             driver.quit()
             server.shutdown()

@@ -100,12 +100,21 @@ const painter = {
       ctx.stroke();
     }
   },
+  // Smoothed; in a picture drawn smaller than 800 x 600, a circle that could
+  // smooth away to a faint smudge (a ball, a paddle's dots) also keeps the
+  // device pixel under its centre in its full colour.
   circle(cx, cy, radius, rgb) {
     this.inGameSpace(true);
     ctx.fillStyle = this.css(rgb);
     ctx.beginPath();
     ctx.arc(cx, cy, radius, 0, 2 * Math.PI);
     ctx.fill();
+    if (this.sx < 1 || this.sy < 1) {
+      const x = Math.min(canvas.width - 1, Math.floor(cx * this.sx));
+      const y = Math.min(canvas.height - 1, Math.floor(cy * this.sy));
+      this.inGameSpace(false);
+      ctx.fillRect(Math.max(0, x), Math.max(0, y), 1, 1);
+    }
   },
   // y is the top of the line, as on the desktop: the baseline is the font's ascent below it.
   text(size, rgb, x, y, centre, text) {
