@@ -120,6 +120,13 @@ board_changes() {  # two shots 0.3 s apart differ: the ball moves
   shot "$tmp/a.png"; sleep 0.3; shot "$tmp/b.png"
   [ "$(differing "$tmp/a.png" "$tmp/b.png")" -gt 0 ]
 }
+still_within() {  # still_within SECONDS: the board comes to rest (two shots 0.3 s apart alike) in time
+  local end=$((SECONDS + $1))
+  while [ "$SECONDS" -lt "$end" ]; do
+    board_changes || return 0
+  done
+  return 1
+}
 trap 'kill_server; cleanup' EXIT
 
 lost="the sound server went away"
@@ -143,11 +150,13 @@ echo "  CPU with the server: $alive % of a core"
 kill_server
 sleep 1
 check "the loss is said once" test "$(said "$lost")" -eq 1
-press space                     # READY -> play, with no sound
-check "the game answers keys with the server gone" board_changes
+# Measured on the same still board as with the server: a still picture is
+# not drawn again, so play would cost more for that alone.
 gone=$(cpu_percent 3)
 echo "  CPU with the server gone: $gone % of a core"
 check "no core is burnt while the server is gone ($gone % against $alive %)" modest "$gone" "$alive"
+press space                     # READY -> play, with no sound
+check "the game answers keys with the server gone" board_changes
 sleep 3                         # the unattended serve is lost; the next board waits, its song on
 check "the loss is still said once" test "$(said "$lost")" -eq 1
 
@@ -158,6 +167,7 @@ check "the return is said once, ${took:-not within 5} s after the server started
 record "$tmp/after.wav"
 sleep 3
 check "the song plays again" loud "$tmp/after.wav"
+check "the lost serve's next board waits, still" still_within 15
 again=$(cpu_percent 3)
 echo "  CPU with the server back: $again % of a core"
 check "the CPU is as before ($again % against $alive %)" modest "$again" "$alive"
