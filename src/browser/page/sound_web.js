@@ -3,11 +3,17 @@
 // fetched and decoded as soon as the first picture is drawn.
 
 // The sound bank on Web Audio. A page may only start sound after the player
-// has pressed a key, but it may decode before: the context is made at once
-// (held suspended by the browser until then) and the first key resumes it,
-// so the first board's song starts in the tick that asks for it.
+// has pressed a key, but it may decode before: the files are decoded as they
+// come on an offline context (which opens no audio device, so it costs the
+// page's start nothing), and the first key makes the context that plays them,
+// so the first board's song starts in the tick that asks for it. (Making a
+// playing context opens the device: a tenth of a second of the page's main
+// thread, which the first key may spend but the first picture should not.)
+const DECODE_RATE = 44100;  // the sound files' own rate
+
 const sound = {
-  context: null,
+  context: null,     // the playing context, from the first key on
+  decoder: null,     // the offline context the files are decoded on
   files: new Map(),  // plain name -> pending bytes (null when missing)
   order: [],         // plain name by the game's sample number
   roles: new Map(),  // plain name -> what it is to the player, for the note on missing ones
@@ -33,8 +39,8 @@ const sound = {
   // to the plain names of the missing ones.
   async expect(order) {
     this.order = order;
-    if (typeof AudioContext !== "undefined") {
-      this.context = new AudioContext();
+    if (typeof AudioContext !== "undefined" && typeof OfflineAudioContext !== "undefined") {
+      this.decoder = new OfflineAudioContext(1, 1, DECODE_RATE);
     }
     const found = await Promise.all(order.map((name, i) => (this.files.get(name) || Promise.resolve(null))
       .then((data) => data && this.decode(i, data))));
@@ -42,19 +48,23 @@ const sound = {
     return this.missing;
   },
   async decode(sample, data) {
-    if (!this.context) {
+    if (!this.decoder) {
       return true;  // no Web Audio here: nothing is heard, and nothing is missing
     }
     try {
-      this.buffers[sample] = await this.context.decodeAudioData(data);
+      this.buffers[sample] = await this.decoder.decodeAudioData(data);
     } catch (error) {
       return false;
     }
     this.startWantedLoop();  // a loop asked for while its file was on its way starts now
     return true;
   },
-  // The first key: sound may start from now on.
+  // The first key: sound may start from now on, on a context made now.
   start() {
+    if (!this.context && this.decoder && !document.hidden) {
+      this.context = new AudioContext();
+      this.startWantedLoop();
+    }
     if (this.context && this.context.state === "suspended" && !document.hidden) {
       this.context.resume();
     }
