@@ -337,7 +337,11 @@ bool stop_sound(int wait_ms)
     if (!stop_sound_watch(wait_ms)) {
         return false;
     }
-    std::lock_guard<std::mutex> hold(bank_lock);
+    // Held only by a thread left running in a driver before: not waited on.
+    std::unique_lock<std::mutex> hold(bank_lock, std::try_to_lock);
+    if (!hold) {
+        return false;
+    }
     looping = -1;
     loop_pending = false;
     missing_said = false;

@@ -23,11 +23,16 @@ enum class Watching {
 };
 
 std::thread watch_thread;
-std::mutex watch_mutex;  // guards the three flags
+std::mutex watch_mutex;  // guards the four flags
 std::condition_variable watch_wake;
 bool watch_stop;
 bool watch_opened;
 bool watch_ended;
+bool watch_left = false;  // a thread that was not waited for (stop_sound_watch gave up) is still running
+
+// A new thread never runs beside one left running: they would share the flags
+// and the sound bank. The one left is given this long to end first.
+constexpr auto LEFT_THREAD_WAIT = std::chrono::seconds(5);
 
 void say(const char* line)
 {
@@ -108,6 +113,7 @@ void watch(SoundWatchCalls bank)
     sound_server_disconnect();
     wait.lock();
     watch_ended = true;
+    watch_left = false;
     watch_wake.notify_all();
 }
 
@@ -115,6 +121,10 @@ void watch(SoundWatchCalls bank)
 
 void start_sound_watch(SoundWatchCalls calls)
 {
+    std::unique_lock<std::mutex> wait(watch_mutex);
+    if (!watch_wake.wait_for(wait, LEFT_THREAD_WAIT, [] { return !watch_left; })) {
+        return;  // still stuck in a driver: no sound this time (sound_watch_opened says so)
+    }
     watch_stop = watch_opened = watch_ended = false;
     watch_thread = std::thread(watch, calls);
 }
@@ -135,6 +145,7 @@ bool stop_sound_watch(int wait_ms)
     watch_wake.notify_all();
     if (!watch_wake.wait_for(wait, std::chrono::milliseconds(wait_ms), [] { return watch_ended; })) {
         watch_thread.detach();
+        watch_left = true;
         return false;
     }
     wait.unlock();

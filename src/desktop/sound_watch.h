@@ -25,7 +25,10 @@ struct SoundWatchCalls {
     void (*close)();      // last: the sounds and the audio system let go
 };
 
-// Starts the thread; returns at once.
+// Starts the thread; returns at once, unless a thread left running by an
+// earlier stop is still ending: that one is given up to 5 s to end, since two
+// would share the sound, and if it is still stuck no thread starts (the sound
+// stays off, as sound_watch_opened then says).
 void start_sound_watch(SoundWatchCalls calls);
 // Whether the thread has opened the sound (or found it cannot yet), waiting
 // up to wait_ms for it.

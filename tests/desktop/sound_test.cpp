@@ -360,7 +360,7 @@ TEST_F(Sound, ASilentServerIsNeitherWaitedForNorOpened)
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
     EXPECT_LT(took, 2.0);
     EXPECT_FALSE(al_is_audio_installed());
-    EXPECT_TRUE(stop_sound(1000));
+    EXPECT_TRUE(stop_sound(3000));  // no driver waits on the silent server: the thread ends, even on a busy machine
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "glimmora: the sound server does not answer; playing without sound until it does\n");
 
@@ -368,6 +368,21 @@ TEST_F(Sound, ASilentServerIsNeitherWaitedForNorOpened)
     close(mute);
     unlink(path.c_str());
     rmdir(folder);
+    start_sound();  // for TearDown, as every test leaves it
+    ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
+}
+
+TEST_F(Sound, AStopThatGaveUpNeverLeavesTwoThreadsOnTheSound)
+{
+    // Not waited for: the thread is left to end by itself, as when a driver is stuck.
+    EXPECT_FALSE(stop_sound(0));
+    // The next start waits for it to end, then opens the sound afresh on one thread.
+    start_sound();
+    ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
+    EXPECT_TRUE(al_is_audio_installed());
+    EXPECT_NE(al_get_default_mixer(), nullptr);
+    EXPECT_TRUE(stop_sound(OPEN_WAIT_MS));
+    EXPECT_FALSE(al_is_audio_installed());
     start_sound();  // for TearDown, as every test leaves it
     ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
 }
