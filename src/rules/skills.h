@@ -41,12 +41,14 @@ inline constexpr Skill SKILLS[] = {
 };
 inline constexpr int NUM_SKILLS = int(std::size(SKILLS));
 
+// (Whether an end is there where an effect lasts is a test's to check:
+// builds that keep null checks of functions, as the sanitizers do, cannot
+// compare a function's address at compile time.)
 consteval bool skills_whole()
 {
     for (int i = 0; i < NUM_SKILLS; i++) {
         const Skill& s = SKILLS[i];
-        if (!s.timer || s.cooldown <= 0 || s.lasts < 0 || s.lasts >= s.cooldown ||
-            (s.lasts > 0) != (s.end != nullptr)) {
+        if (!s.timer || s.cooldown <= 0 || s.lasts < 0 || s.lasts >= s.cooldown) {
             return false;
         }
         for (int j = 0; j < i; j++) {
@@ -57,8 +59,7 @@ consteval bool skills_whole()
     }
     return true;
 }
-static_assert(skills_whole(),
-              "each skill its own key and timer, a cooldown, and an end exactly where its effect lasts");
+static_assert(skills_whole(), "each skill its own key and timer, a cooldown, and an effect that ends before it");
 // The record is its four fields of the game and one timer a skill: a timer
 // with no row in SKILLS would never be reset, used or drawn.
 static_assert(sizeof(Player) == (PLAYER_FIELDS + NUM_SKILLS) * 4, "one row in SKILLS for every skill timer in Player");

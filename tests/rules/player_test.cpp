@@ -64,6 +64,14 @@ TEST(SkillTimers, EachKeyStartsItsSkillOnceReady)
     }
 }
 
+TEST(SkillTimers, AnEffectThatLastsHasItsEndAndNoOtherHasOne)
+{
+    for (const Skill& skill : SKILLS) {
+        SCOPED_TRACE(skill.key);
+        EXPECT_EQ(skill.lasts > 0, skill.end != nullptr);
+    }
+}
+
 TEST(SkillTimers, NetDropsAndSpeedReturnsOnlyAtTheirExactTicks)
 {
     Game b{};
