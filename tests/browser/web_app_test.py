@@ -22,7 +22,8 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from frames_compare import STATES  # noqa: E402
-from web_test import MENU_BLUE, DARK_RED, browser, check, checks, pixel, press, uncaught, wait_for  # noqa: E402
+from web_test import (MENU_BLUE, DARK_RED, browser, check, checks, once_more_if_the_driver_dies,  # noqa: E402
+                      pixel, press, uncaught, wait_for)
 from serve_web import serve  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -115,6 +116,7 @@ def open_page(site, profile, path="index.html", csp=None, before=None, **options
 
 def break_copy(site, work, how):
     broken = os.path.join(work, how)
+    shutil.rmtree(broken, ignore_errors=True)  # left by a run of the section that lost its browser
     shutil.copytree(site, broken)
     def cut(plain, keep):  # the file's first keep(its bytes) bytes alone
         path = site_file(broken, plain)
@@ -532,13 +534,11 @@ def main(build):
     build = os.path.abspath(build)  # the file:// case needs a whole path
     site, raw = os.path.join(build, "site"), os.path.join(build, "raw")
     with tempfile.TemporaryDirectory() as work:
-        failures(site, work)
-        caching(site)
-        untyped_module(site)
-        sharpness(site)
-        page_words(site)
+        once_more_if_the_driver_dies(failures, site, work)
+        for section in (caching, untyped_module, sharpness, page_words):
+            once_more_if_the_driver_dies(section, site)
         link_previews(raw, work)
-        offline_and_update(site, raw, work)
+        once_more_if_the_driver_dies(offline_and_update, site, raw, work)
     print(f"{checks['passed']} passed, {checks['failed']} failed")
     return 1 if checks["failed"] else 0
 

@@ -18,10 +18,13 @@ import sys
 import tempfile
 import time
 
+import urllib3
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from serve_web import serve  # noqa: E402  (the site with the headers a host sends: the strict CSP and all)
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
@@ -69,7 +72,31 @@ def browser(profile, flags=(), prefs=None, mobile=None, headless=True):
     if mobile:
         options.add_experimental_option("mobileEmulation", mobile)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    service = Service("/usr/bin/chromedriver")
+    SERVICES.append(service)
+    return webdriver.Chrome(service=service, options=options)
+
+
+# Chromium's driver process has, once in many runs, gone away in the middle of
+# a section: nothing listened on its port any more, and nothing in the page
+# could have ended it. A section that loses its driver so is run once more,
+# saying how the driver ended; what the section itself checks still counts.
+SERVICES = []
+
+
+def once_more_if_the_driver_dies(section, *args):
+    before = dict(checks)
+    try:
+        return section(*args)
+    except (urllib3.exceptions.HTTPError, ConnectionError, WebDriverException) as lost:
+        if isinstance(lost, WebDriverException) and "unexpectedly exited" not in str(lost):
+            raise
+        ended = [f"pid {s.process.pid} ended with {s.process.returncode}" for s in SERVICES[-1:]
+                 if s.process is not None and s.process.poll() is not None]
+        print(f"NOTE: {section.__name__}: the browser's driver went away ({', '.join(ended) or 'process unknown'};"
+              f" {type(lost).__name__}); the section runs once more", flush=True)
+        checks.update(before)
+        return section(*args)
 
 
 def pixel(driver, x, y):
