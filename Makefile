@@ -10,7 +10,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DGLIMMORA_WERROR=ON
 endif
 
-.PHONY: run test format deb web web-serve bench bench-web soak-web fuzz fuzz-coverage lint repro dist dist-check fresh-check archive-check clean
+.PHONY: run test format deb web web-serve bench bench-web soak-web fuzz fuzz-coverage lint repro dist dist-check fresh-check archive-check window-frames clean
 
 run:
 	./scripts/install-deps.sh game
@@ -51,6 +51,14 @@ bench:
 	cmake --preset normal -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target glimmora glimmora-every-frame
 	./scripts/bench.sh $(BUILD)/run
+
+# The desktop window's screenshots the browser version is held to
+# (tests/browser/window-frames), made again after a change to the picture.
+window-frames:
+	./scripts/install-deps.sh test
+	cmake --preset normal -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target desktop_frames glimmora
+	./scripts/window-frames.sh $(BUILD)
 
 # Lighthouse 12.2.3 (the last that runs on Debian 12's Node 18) from npm, into
 # the web build's folder: only this benchmark needs it.

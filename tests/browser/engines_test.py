@@ -12,7 +12,8 @@ Content-Security-Policy:
   Selenium, in an X server of its own.
 
 In each: the title screen; twelve games drawn by the page set pixel by pixel
-against the desktop's frames of them (DESKTOP_FRAMES, frames_compare.py); a
+against screenshots of the desktop window showing them (window-frames/, made
+again here by DESKTOP_FRAMES in this test's X server: frames_compare.py); a
 table of window sizes down to 320 x 240 (and, in Chromium, a phone turned);
 SPACE and level 1 with its song started in the tick that asks for it and
 heard; the ball still until the second SPACE and moving after it; keys with
@@ -656,10 +657,10 @@ def prompt(url):
 
 def main(site, state_hashes, desktop_frames, *engines):
     work = tempfile.mkdtemp(prefix="glimmora-engines-")
-    server = serve(frames_compare.served_copy(site, desktop_frames, work))
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     xvfb, display = x_server()
     os.environ["DISPLAY"] = display
+    server = serve(frames_compare.served_copy(site, desktop_frames, work))
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     sound_folder = tempfile.mkdtemp(prefix="glimmora-sound-")
     sound_server = start_sound_server(sound_folder)
     try:

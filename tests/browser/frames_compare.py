@@ -1,12 +1,16 @@
-"""The page's picture against the desktop's, pixel by pixel.
+"""The page's picture against the desktop window's, pixel by pixel.
 
-Twelve games, each the seeded key script's after some ticks (the title, boards
-served and in play with the net up and extra balls out, a lost ball, a
-cash-in, the next level, the game over), are drawn by the desktop's paint
-primitives into a memory bitmap (desktop_frames) and by the page at a pixel
-ratio of 1 on an 800 x 600 backing store (web_draw_replayed). Pixels that
-differ by more than 32 in a channel are counted, and those not under a text,
-a circle or a slanted line (which each side may smooth its own way) are the
+Twelve games, each the seeded key script's after some ticks (window-frames/
+states: the title, boards served and in play with the net up and extra balls
+out, a lost ball, a cash-in, the next level, the game over), are drawn by the
+page at a pixel ratio of 1 on an 800 x 600 backing store (web_draw_replayed)
+and set against screenshots of the desktop game's window showing the same
+games (window-frames/frame-N.png, made by scripts/window-frames.sh under Xvfb
+with Mesa's llvmpipe). The same screenshots are made again here, in the test's
+own X server, and set against the kept ones the same way, so that the kept
+reference is still what the window draws on this machine. Pixels that differ
+by more than 32 in a channel are counted, and those not under a text, a circle
+or a slanted line (which each side may smooth its own way) are the
 axis-aligned faults: there must be none.
 """
 import glob
@@ -16,26 +20,34 @@ import subprocess
 
 from web_test import check
 
-STATES = ["1:0", "7:300", "1:279", "13:51", "7:600", "2026:600", "29:5936", "29:6116", "11:9867", "7:16658",
-          "2026:30000", "1:4000"]
+FRAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window-frames")
+STATES = [line.strip() for line in open(os.path.join(FRAMES, "states"))
+          if line.strip() and not line.startswith("#")]
 
 
 def served_copy(site, desktop_frames, work):
-    """A copy of the site with the desktop's frames in frames/, drawn beside the site's font."""
+    """A copy of the site with the kept window frames in frames/ and the
+    window's frames made now in window/, both as PPM; needs DISPLAY."""
     copy = os.path.join(work, "site-with-frames")
     shutil.copytree(site, copy)
-    frames = os.path.join(copy, "frames")
-    os.makedirs(frames)
+    kept, now = os.path.join(copy, "frames"), os.path.join(copy, "window")
+    os.makedirs(kept)
+    os.makedirs(now)
     font_dir = os.path.join(work, "font")
     os.makedirs(font_dir)
     shutil.copy(glob.glob(os.path.join(site, "digital.*.ttf"))[0], os.path.join(font_dir, "digital.ttf"))
-    subprocess.run([os.path.abspath(desktop_frames), frames, *STATES], cwd=font_dir, check=True, capture_output=True)
+    subprocess.run([os.path.abspath(desktop_frames), now, *STATES], cwd=font_dir, check=True, capture_output=True,
+                   env=dict(os.environ, GALLIUM_DRIVER="llvmpipe"))
+    for i in range(len(STATES)):
+        for folder, png in ((kept, os.path.join(FRAMES, f"frame-{i}.png")), (now, os.path.join(now, f"frame-{i}.png"))):
+            subprocess.run(["convert", png, "-depth", "8", os.path.join(folder, f"frame-{i}.ppm")], check=True)
     return copy
 
 
-# Runs in the page: each state drawn, then set against frames/frame-N.ppm.
-# Text calls, circles and slanted lines are noted on the way (through the
-# painter) to tell the axis-aligned differences from the smoothed ones.
+# Runs in the page: each state drawn, then set against frames/frame-N.ppm,
+# as is window/frame-N.ppm. Text calls, circles and slanted lines are noted
+# on the way (through the painter) to tell the axis-aligned differences from
+# the smoothed ones.
 COMPARE = r"""(async (states) => {
   const stage = document.getElementById('stage');
   stage.style.width = '800px';
@@ -66,6 +78,28 @@ COMPARE = r"""(async (states) => {
       });
     }
   };
+  const ppm = async (url) => {
+    const data = new Uint8Array(await (await fetch(url)).arrayBuffer());
+    let at = 0;
+    for (let lines = 0; lines < 3; at++) lines += data[at] === 10;
+    return (x, y) => data.subarray(at + (y * 800 + x) * 3, at + (y * 800 + x) * 3 + 3);
+  };
+  const against = (seen, kept) => {
+    let differ = 0, axis = 0, first = null;
+    for (let y = 0; y < 600; y++) {
+      for (let x = 0; x < 800; x++) {
+        const a = seen(x, y), b = kept(x, y);
+        if (Math.abs(a[0] - b[0]) > 32 || Math.abs(a[1] - b[1]) > 32 || Math.abs(a[2] - b[2]) > 32) {
+          differ++;
+          if (!smooth.some((covers) => covers(x + 0.5, y + 0.5))) {
+            axis++;
+            if (!first) first = `(${x}, ${y}): ${Array.from(a)} where the kept frame has ${Array.from(b)}`;
+          }
+        }
+      }
+    }
+    return {differ, axis, first};
+  };
   const results = [];
   try {
     for (let i = 0; i < states.length; i++) {
@@ -73,24 +107,12 @@ COMPARE = r"""(async (states) => {
       smooth = [];
       glimmora._web_draw_replayed(seed, ticks);
       const page = ctx.getImageData(0, 0, 800, 600).data;
-      const ppm = new Uint8Array(await (await fetch(`frames/frame-${i}.ppm`)).arrayBuffer());
-      let at = 0;
-      for (let lines = 0; lines < 3; at++) lines += ppm[at] === 10;
-      let differ = 0, axis = 0, first = null;
-      for (let y = 0; y < 600; y++) {
-        for (let x = 0; x < 800; x++) {
-          const p = (y * 800 + x) * 4, d = at + (y * 800 + x) * 3;
-          if (Math.abs(page[p] - ppm[d]) > 32 || Math.abs(page[p + 1] - ppm[d + 1]) > 32 ||
-              Math.abs(page[p + 2] - ppm[d + 2]) > 32) {
-            differ++;
-            if (!smooth.some((covers) => covers(x + 0.5, y + 0.5))) {
-              axis++;
-              if (!first) first = `(${x}, ${y}): page ${page.slice(p, p + 3)}, desktop ${ppm.slice(d, d + 3)}`;
-            }
-          }
-        }
-      }
-      results.push({state: states[i], differ, axis, first});
+      const kept = await ppm(`frames/frame-${i}.ppm`);
+      results.push({
+        state: states[i],
+        page: against((x, y) => page.subarray((y * 800 + x) * 4, (y * 800 + x) * 4 + 3), kept),
+        window: against(await ppm(`window/frame-${i}.ppm`), kept),
+      });
     }
   } finally {
     Object.assign(painter, real);
@@ -100,15 +122,24 @@ COMPARE = r"""(async (states) => {
 })(%s)"""
 
 
+WINDOW_CHECKED = []  # the window's frames of this run are checked once, with the first engine's page
+
+
 def compare(name, page):
+    """The page's frames against the kept window frames; the first time, the
+    window's frames made in this run against them as well."""
+    window_too = not WINDOW_CHECKED
+    WINDOW_CHECKED.append(name)
     results = page.js(COMPARE % repr(STATES))
     if isinstance(results, dict):
-        check(f"{name}: the page's frames set against the desktop's", False, results["error"])
+        check(f"{name}: the page's frames set against the desktop window's", False, results["error"])
         return
-    for r in results:
-        print(f"  {name}: frame {r['state']:>10}: {r['differ']:5} pixels differ by more than 32, "
-              f"{r['axis']} of them outside texts, circles and slanted lines")
-    faults = [r for r in results if r["axis"]]
-    check(f"{name}: the page lights the desktop's pixels, in full colour, on every axis-aligned edge "
-          f"of {len(results)} frames", not faults,
-          "; ".join(f"{r['state']}: {r['axis']} pixels, first {r['first']}" for r in faults))
+    for who in ("page", "window") if window_too else ("page",):
+        label = name if who == "page" else "the desktop window now"
+        for r in results:
+            print(f"  {label}: frame {r['state']:>10}: {r[who]['differ']:5} pixels differ from the kept window frame"
+                  f" by more than 32, {r[who]['axis']} of them outside texts, circles and slanted lines")
+        faults = [r for r in results if r[who]["axis"]]
+        check(f"{label}: lights the kept window frames' pixels, in full colour, on every axis-aligned edge "
+              f"of {len(results)} frames", not faults,
+              "; ".join(f"{r['state']}: {r[who]['axis']} pixels, first {r[who]['first']}" for r in faults))

@@ -4,9 +4,12 @@
 
 // The drawing primitives of the game, on the Canvas 2D API, in the game's
 // own coordinates (800 x 600), onto a backing store that has the canvas's
-// on-screen size in device pixels. They light the pixels the desktop lights:
-// a shape covers a pixel when it covers the pixel's centre (its top and left
-// edges included, its bottom and right ones not), as Allegro's triangles do.
+// on-screen size in device pixels. They light the pixels the desktop's window
+// lights: a shape covers a pixel when it covers the pixel's centre, with a
+// centre that falls on an edge taken as OpenGL's fill rule takes it on the
+// desktop (its left and bottom edges included, its right and top ones not:
+// GL counts y upwards from the window's bottom, so the screen's horizontal
+// edges fall one row lower than a top-left rule would put them).
 // So every edge that runs along an axis (the rim, the walls at rest, the
 // blocks, the escape box, the lines of one pixel) is drawn as whole device
 // pixels in its full colour, through fills snapped that way; only slanted
@@ -40,10 +43,10 @@ const painter = {
       }
     }
   },
-  // The device pixels whose centres lie in [x1, x2) x [y1, y2), game coordinates.
+  // The device pixels whose centres lie in [x1, x2) x (y1, y2], game coordinates.
   snapped(x1, y1, x2, y2, rgb) {
-    const [left, right] = this.span(x1, x2, this.sx, canvas.width);
-    const [top, bottom] = this.span(y1, y2, this.sy, canvas.height);
+    const [left, right] = this.span(x1, x2, this.sx, canvas.width, false);
+    const [top, bottom] = this.span(y1, y2, this.sy, canvas.height, true);
     if (right > left && bottom > top) {
       this.inGameSpace(false);
       ctx.fillStyle = this.css(rgb);
@@ -51,14 +54,16 @@ const painter = {
     }
   },
   // The device pixels [first, end) whose centres lie in [a, b) scaled, of
-  // the size on the canvas. In a picture drawn smaller than 800 x 600, a
-  // band thinner than a device pixel where it shows (a one-pixel line, or
-  // the half of the rim's line at the bottom edge) can hold no centre: it
-  // keeps the pixel under its middle, so that no paddle or line vanishes in
-  // a small window. At a scale of 1 or more the desktop's rule stands alone.
-  span(a, b, scale, size) {
+  // the size on the canvas; down the picture, in (a, b]. In a picture
+  // drawn smaller than 800 x 600, a band thinner than a device pixel where
+  // it shows (a one-pixel line, or the half of the rim's line at the bottom
+  // edge) can hold no centre: it keeps the pixel under its middle, so that
+  // no paddle or line vanishes in a small window. At a scale of 1 or more
+  // the desktop's rule stands alone.
+  span(a, b, scale, size, down) {
     const low = Math.max(0, Math.min(a, b) * scale), high = Math.min(size, Math.max(a, b) * scale);
-    const first = Math.ceil(low - 0.5), end = Math.ceil(high - 0.5);
+    const first = down ? Math.floor(low - 0.5) + 1 : Math.ceil(low - 0.5);
+    const end = down ? Math.floor(high - 0.5) + 1 : Math.ceil(high - 0.5);
     if (end === first && high > low && scale < 1) {
       const middle = Math.floor((low + high) / 2);
       return [middle, middle + 1];
