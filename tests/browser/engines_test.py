@@ -14,7 +14,11 @@ Content-Security-Policy:
 In each: the title screen; twelve games drawn by the page set pixel by pixel
 against screenshots of the desktop window showing them (window-frames/, made
 again here by DESKTOP_FRAMES in this test's X server: frames_compare.py); a
-table of window sizes down to 320 x 240 (and, in Chromium, a phone turned);
+table of window sizes down to 320 x 240 (and, in Chromium, a phone turned); a
+table of zoom levels (WebKitGTK: MiniBrowser's own Ctrl+plus and Ctrl+minus;
+Firefox: its pixel ratio set through BiDi; Chromium: started at each device
+scale), each with the backing store at the picture's device pixels and the
+engine's screenshot sharp;
 SPACE and level 1 with its song started in the tick that asks for it and
 heard; the ball still until the second SPACE and moving after it; keys with
 Ctrl, Alt or Meta left to the browser; hidden behind another tab (WebKitGTK:
@@ -33,6 +37,7 @@ start after one visit and a new version taken whole.
 """
 import array
 import asyncio
+import base64
 import glob
 import inspect
 import json
@@ -85,6 +90,9 @@ class SeleniumPage:
     def resize(self, width, height):
         self.driver.set_window_size(width, height)
 
+    def screenshot(self):
+        return self.driver.get_screenshot_as_png()
+
     def hide(self, seconds):
         """Another tab in front for a while, then the game's again."""
         game = self.driver.current_window_handle
@@ -103,6 +111,18 @@ def chromium(profile):
 
 class WebKitPage(SeleniumPage):
     """MiniBrowser's tabs share one view's visibility: its window is minimized instead."""
+
+    # MiniBrowser's own zoom, through its keys: 1.2 times a step (Ctrl+plus,
+    # Ctrl+minus, from Ctrl+0). devicePixelRatio stays 1 throughout.
+    ZOOMS = (1 / 1.2, 1.2, 1.2 ** 2, 1.2 ** 3)
+
+    def zoom(self, factor):
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "MiniBrowser"],
+                                capture_output=True, text=True).stdout.split()[-1]
+        subprocess.run(["xdotool", "windowfocus", window], check=True)
+        steps = round(math.log(factor) / math.log(1.2))
+        subprocess.run(["xdotool", "key", "--delay", "100", "ctrl+0"] +
+                       ["ctrl+plus" if steps > 0 else "ctrl+minus"] * abs(steps), check=True)
 
     def hide(self, seconds):
         size = self.driver.get_window_size()
@@ -201,6 +221,18 @@ class FirefoxPage:
     def resize(self, width, height):
         self.command("browsingContext.setViewport", {"context": self.context,
                                                       "viewport": {"width": width, "height": height}})
+
+    # Firefox's zoom, as a page meets it (as in Chromium): devicePixelRatio
+    # and the viewport's size in CSS pixels.
+    ZOOMS = (0.8, 1.1, 1.25, 1.5, 2)
+
+    def zoom(self, factor):  # from the 1280 x 800 viewport the scenario sets first
+        self.command("browsingContext.setViewport", {
+            "context": self.context, "viewport": {"width": round(1280 / factor), "height": round(800 / factor)},
+            "devicePixelRatio": factor if factor != 1 else None})
+
+    def screenshot(self):
+        return base64.b64decode(self.command("browsingContext.captureScreenshot", {"context": self.context})["data"])
 
     def hide(self, seconds):
         """Another tab in front for a while, then the game's again."""
@@ -313,6 +345,78 @@ def resizes(name, page, sizes, resize):
               f"{layout}, title drawn {drawn}, {ran} ticks ran in the {took:.1f} s after the resize")
 
 
+# The canvas's box in CSS pixels and its backing store.
+CANVAS = """(() => {
+  const c = document.getElementById('game'), b = c.getBoundingClientRect();
+  return {store: [c.width, c.height], box: [b.left, b.top, b.width, b.height], ratio: devicePixelRatio};
+})()"""
+
+
+def screen_rgb(png):
+    """A screenshot as (width, height, RGB bytes), through ImageMagick."""
+    ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png, check=True,
+                         capture_output=True).stdout
+    header = ppm.split(b"\n", 3)  # P6, size, maximum, pixels
+    width, height = (int(v) for v in header[1].split())
+    return width, height, header[3]
+
+
+def sharp(name, page, factor, how):
+    """On a served board at factor device pixels to a CSS pixel: the backing
+    store is the canvas's size in device pixels, and on the screen (the
+    engine's own screenshot) a column down through the rim, its lines and the
+    blocks holds only the palette's colours: the picture reaches the screen
+    one store pixel to one device pixel, with no half-tone fringe."""
+    palette = {bytes(p) for p in frames_compare.PALETTE}
+
+    def fitted():
+        c = page.js(CANVAS)
+        return all(abs(c["store"][i] - round(c["box"][2 + i] * factor)) <= 1 for i in (0, 1))
+    fits = wait_for(fitted, 5)
+    canvas = page.js(CANVAS)
+    page.js("glimmora._web_draw_replayed(7, 300)")
+    width, height, rgb = screen_rgb(page.screenshot())
+    left, top, w, h = (v * factor for v in canvas["box"])
+    x = math.floor(left + 260.5 * w / 800)
+    odd = []
+    for y in range(math.ceil(top) + 1, math.floor(top + 560 * h / 600)):
+        at = (y * width + x) * 3
+        if 0 <= x < width and 0 <= y < height and rgb[at:at + 3] not in palette:
+            odd.append(f"({x}, {y}): {tuple(rgb[at:at + 3])}")
+    check(f"{name}: {how} {factor:.3g}, the backing store is the picture's device pixels "
+          f"({canvas['store'][0]} x {canvas['store'][1]}) and the screen shows it sharp",
+          fits and not odd, f"{canvas}, screenshot {width} x {height}; {'; '.join(odd[:5])}")
+
+
+def zooms(name, page):
+    """The sharpness check at each of the engine's zoom levels, and back to 1."""
+    for factor in page.ZOOMS:
+        page.zoom(factor)
+        sharp(name, page, factor, "zoomed to")
+    page.zoom(1)
+    wait_for(lambda: page.js(CANVAS)["store"][0] == round(page.js(CANVAS)["box"][2]), 5)
+
+
+# Chromium's zoom comes to a page as its device scale does: the ratio of
+# device to CSS pixels, and a viewport smaller in CSS pixels by as much. Its
+# headless mode has no zoom keys and its emulated scale is not what a screen
+# shows (a screenshot there is scaled once more), so each ratio is a Chromium
+# started at that device scale.
+CHROMIUM_ZOOMS = (0.8, 1.1, 1.25, 1.5, 2)
+
+
+def chromium_zooms(url):
+    for factor in CHROMIUM_ZOOMS:
+        with tempfile.TemporaryDirectory() as profile:
+            page = SeleniumPage(web_test.browser(profile, flags=(f"--force-device-scale-factor={factor}",)))
+            try:
+                page.open(url)
+                wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 20)
+                sharp("chromium", page, factor, "at a device scale (its zoom's pixel ratio) of")
+            finally:
+                page.close()
+
+
 def chromium_rotation(page):
     """A phone in Chromium's emulation, turned from portrait to landscape."""
     driver = page.driver
@@ -421,6 +525,9 @@ def scenario(name, page, url, state_hashes, sound_folder):
           wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 20), f"pixel {pixel(page, 20, 400)}")
     frames_compare.compare(name, page)
     resizes(name, page, RESIZES, page.resize)
+    if name != "chromium":
+        page.resize(1280, 800)
+        zooms(name, page)
     if name == "chromium":
         chromium_rotation(page)
     page.resize(1280, 800)
@@ -681,6 +788,7 @@ def main(site, state_hashes, desktop_frames, *engines):
             # (the same offline and update steps, through this file's); its prompt
             # wants a headed window, in this test's X server.
             if name == "chromium":
+                chromium_zooms(url)
                 prompt(url)
             else:
                 started = time.monotonic()

@@ -20,6 +20,9 @@ import subprocess
 
 from web_test import check
 
+# The game's colours, as the picture holds them.
+PALETTE = [(0, 0, 0), (255, 255, 255), (64, 0, 0), (136, 0, 21), (255, 106, 111), (34, 177, 76), (255, 127, 39),
+           (255, 242, 0), (85, 85, 85), (185, 122, 87), (112, 146, 190)]
 FRAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window-frames")
 STATES = [line.strip() for line in open(os.path.join(FRAMES, "states"))
           if line.strip() and not line.startswith("#")]

@@ -137,13 +137,28 @@ const painter = {
   },
 };
 
+// Device pixels per CSS pixel. WebKit leaves the page's zoom out of
+// devicePixelRatio (WebKitGTK's Ctrl+plus keeps it at 1 while a CSS pixel
+// grows), so on Linux's WebKit the zoom is measured: the window's width over
+// the viewport's, taken only where it is more than 5% from 1 (a scroll bar or
+// a border is less). Elsewhere devicePixelRatio holds the zoom already.
+function devicePixels() {
+  const ratio = window.devicePixelRatio || 1;
+  if (navigator.vendor !== "Apple Computer, Inc." || !/Linux/.test(navigator.userAgent)) {
+    return ratio;
+  }
+  const viewport = window.visualViewport ? visualViewport.width * visualViewport.scale : window.innerWidth;
+  const zoom = window.outerWidth / viewport;
+  return Number.isFinite(zoom) && zoom > 0 && Math.abs(zoom - 1) > 0.05 ? ratio * zoom : ratio;
+}
+
 // The backing store follows the canvas's size on the screen times the
-// screen's pixel ratio; redraw() paints the game again after a change.
+// device pixels to a CSS pixel; redraw() paints the game again after a change.
 const backing = {
   redraw: null,
   fit() {
     const box = canvas.getBoundingClientRect();
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = devicePixels();
     const width = Math.max(1, Math.round(box.width * ratio));
     const height = Math.max(1, Math.round(box.height * ratio));
     if (canvas.width === width && canvas.height === height) {
