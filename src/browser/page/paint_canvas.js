@@ -137,11 +137,13 @@ const painter = {
   },
 };
 
-// Device pixels per CSS pixel. WebKit leaves the page's zoom out of
-// devicePixelRatio (WebKitGTK's Ctrl+plus keeps it at 1 while a CSS pixel
-// grows), so on Linux's WebKit the zoom is measured: the window's width over
-// the viewport's, taken only where it is more than 5% from 1 (a scroll bar or
-// a border is less). Elsewhere devicePixelRatio holds the zoom already.
+// Device pixels per CSS pixel. WebKitGTK up to 2.50 leaves the page's zoom
+// out of devicePixelRatio (Ctrl+plus keeps it at 1 while a CSS pixel grows);
+// 2.54 counts it in. So on Linux's WebKit the zoom is measured, as the
+// window's width over the viewport's, taken only where it is more than 5%
+// from 1 (a scroll bar or a border is less), and multiplied in unless the
+// ratio is already the zoom times a whole screen scale. Elsewhere
+// devicePixelRatio holds the zoom.
 function devicePixels() {
   const ratio = window.devicePixelRatio || 1;
   if (navigator.vendor !== "Apple Computer, Inc." || !/Linux/.test(navigator.userAgent)) {
@@ -149,7 +151,12 @@ function devicePixels() {
   }
   const viewport = window.visualViewport ? visualViewport.width * visualViewport.scale : window.innerWidth;
   const zoom = window.outerWidth / viewport;
-  return Number.isFinite(zoom) && zoom > 0 && Math.abs(zoom - 1) > 0.05 ? ratio * zoom : ratio;
+  if (!(Number.isFinite(zoom) && zoom > 0) || Math.abs(zoom - 1) <= 0.05) {
+    return ratio;
+  }
+  const screenScale = Math.round(ratio / zoom);
+  const counted = screenScale >= 1 && Math.abs(ratio / zoom - screenScale) <= 0.05 * screenScale;
+  return counted ? ratio : ratio * zoom;
 }
 
 // The backing store follows the canvas's size on the screen times the
