@@ -352,15 +352,6 @@ CANVAS = """(() => {
 })()"""
 
 
-def screen_rgb(png):
-    """A screenshot as (width, height, RGB bytes), through ImageMagick."""
-    ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png, check=True,
-                         capture_output=True).stdout
-    header = ppm.split(b"\n", 3)  # P6, size, maximum, pixels
-    width, height = (int(v) for v in header[1].split())
-    return width, height, header[3]
-
-
 def sharp(name, page, factor, how):
     """On a served board at factor device pixels to a CSS pixel: the backing
     store is the canvas's size in device pixels, and on the screen (the
@@ -375,7 +366,7 @@ def sharp(name, page, factor, how):
     fits = wait_for(fitted, 5)
     canvas = page.js(CANVAS)
     page.js("glimmora._web_draw_replayed(7, 300)")
-    width, height, rgb = screen_rgb(page.screenshot())
+    width, height, rgb = web_test.png_rgb(page.screenshot())
     left, top, w, h = (v * factor for v in canvas["box"])
     x = math.floor(left + 260.5 * w / 800)
     odd = []

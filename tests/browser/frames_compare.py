@@ -48,10 +48,10 @@ def served_copy(site, desktop_frames, work):
 
 
 # Runs in the page: each state drawn, then set against frames/frame-N.ppm,
-# as is window/frame-N.ppm. Text calls, circles and slanted lines are noted
+# as is window/frame-N.ppm when asked. Text calls, circles and slanted lines are noted
 # on the way (through the painter) to tell the axis-aligned differences from
 # the smoothed ones.
-COMPARE = r"""(async (states) => {
+COMPARE = r"""(async (states, withWindow) => {
   const stage = document.getElementById('stage');
   stage.style.width = '800px';
   await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
@@ -114,7 +114,7 @@ COMPARE = r"""(async (states) => {
       results.push({
         state: states[i],
         page: against((x, y) => page.subarray((y * 800 + x) * 4, (y * 800 + x) * 4 + 3), kept),
-        window: against(await ppm(`window/frame-${i}.ppm`), kept),
+        window: withWindow ? against(await ppm(`window/frame-${i}.ppm`), kept) : null,
       });
     }
   } finally {
@@ -122,7 +122,7 @@ COMPARE = r"""(async (states) => {
     stage.style.width = '';
   }
   return results;
-})(%s)"""
+})(%s, %s)"""
 
 
 WINDOW_CHECKED = []  # the window's frames of this run are checked once, with the first engine's page
@@ -133,7 +133,7 @@ def compare(name, page):
     window's frames made in this run against them as well."""
     window_too = not WINDOW_CHECKED
     WINDOW_CHECKED.append(name)
-    results = page.js(COMPARE % repr(STATES))
+    results = page.js(COMPARE % (repr(STATES), "true" if window_too else "false"))
     if isinstance(results, dict):
         check(f"{name}: the page's frames set against the desktop window's", False, results["error"])
         return

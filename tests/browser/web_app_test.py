@@ -21,9 +21,9 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from frames_compare import STATES  # noqa: E402
+from frames_compare import PALETTE, STATES  # noqa: E402
 from web_test import (MENU_BLUE, DARK_RED, browser, check, checks, once_more_if_the_driver_dies,  # noqa: E402
-                      pixel, press, uncaught, wait_for)
+                      pixel, png_rgb, press, uncaught, wait_for)
 from serve_web import serve  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -31,8 +31,6 @@ PUBLISH = os.path.join(HERE, "..", "..", "src", "browser", "publish.py")
 PAGE_DIR = os.path.join(HERE, "..", "..", "src", "browser", "page")
 # The game's sound files, as many as the source has.
 SOUNDS = len([n for n in os.listdir(os.path.join(HERE, "..", "..", "assets", "audio")) if n.endswith(".ogg")])
-PALETTE = [(0, 0, 0), (255, 255, 255), (64, 0, 0), (136, 0, 21), (255, 106, 111), (34, 177, 76), (255, 127, 39),
-           (255, 242, 0), (85, 85, 85), (185, 122, 87), (112, 146, 190)]
 NO_WASM_CSP = ("default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; connect-src 'self'; "
                "object-src 'none'; base-uri 'none'; frame-ancestors 'none'")
 
@@ -52,12 +50,8 @@ def shown(driver, element):
 
 
 def screen_rgb(driver):
-    """The browser's own screenshot of the page as (width, height, RGB bytes), through ImageMagick."""
-    ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=driver.get_screenshot_as_png(),
-                         check=True, capture_output=True).stdout
-    header = ppm.split(b"\n", 3)  # P6, size, maximum, pixels (convert writes no comment)
-    width, height = (int(v) for v in header[1].split())
-    return width, height, header[3]
+    """The browser's own screenshot of the page as (width, height, RGB bytes)."""
+    return png_rgb(driver.get_screenshot_as_png())
 
 
 def region_bytes(shot, left, top, right, bottom):

@@ -99,6 +99,15 @@ def once_more_if_the_driver_dies(section, *args):
         return section(*args)
 
 
+def png_rgb(png):
+    """A PNG screenshot as (width, height, RGB bytes), through ImageMagick."""
+    ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png, check=True,
+                         capture_output=True).stdout
+    header = ppm.split(b"\n", 3)  # P6, size, maximum, pixels (convert writes no comment)
+    width, height = (int(v) for v in header[1].split())
+    return width, height, header[3]
+
+
 def pixel(driver, x, y):
     """The colour at the game's point (x, y), wherever the backing store puts it."""
     return tuple(driver.execute_script(
