@@ -20,6 +20,6 @@ GALLIUM_DRIVER=llvmpipe xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$t
 {
   echo "Made by scripts/window-frames.sh on $(date -u +%F) in Xvfb at 24 bits, GALLIUM_DRIVER=llvmpipe, with:"
   . /etc/os-release; echo "  $PRETTY_NAME"
-  dpkg-query -W -f '  ${Package} ${Version}\n' liballegro5.2 liballegro-ttf5.2 libgl1-mesa-dri xvfb libfreetype6 2>/dev/null || true
+  dpkg-query -W -f '  ${Package} ${Version}\n' liballegro5.2 liballegro5.2t64 liballegro-ttf5.2 liballegro-ttf5.2t64 libgl1-mesa-dri xvfb libfreetype6 2>/dev/null || true
 } > "$out/made-with"
 echo "window-frames: ${#states[@]} frames in $out"
