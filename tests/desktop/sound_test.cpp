@@ -26,6 +26,7 @@
 #include "rules/sound.h"
 #include "view/sound_bank.h"
 #include "view/speakers.h"
+#include "wave_device.h"
 
 using namespace glimmora;
 
@@ -97,12 +98,8 @@ class Sound : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static const char* conf = "/tmp/glimmora-sound-test-alsoft.conf";
-        FILE* f = fopen(conf, "w");
-        ASSERT_NE(f, nullptr);
-        fputs("[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n", f);
-        fclose(f);
-        setenv("ALSOFT_CONF", conf, 1);
+        wave_folder = use_wave_device();
+        ASSERT_NE(wave_folder, "");
         ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, nullptr));
         al_set_config_value(al_get_system_config(), "audio", "driver", "openal");
     }
@@ -110,6 +107,7 @@ protected:
     static void TearDownTestSuite()
     {
         al_uninstall_system();
+        remove_wave_device(wave_folder);
     }
 
     // Each test on the sound as the game opens it: from the sound thread.
@@ -127,6 +125,7 @@ protected:
     }
 
     static constexpr int OPEN_WAIT_MS = 10000;
+    static inline std::string wave_folder;
 };
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "wave_device.h"
+
 namespace {
 
 struct Pcm {
@@ -87,19 +89,17 @@ Pcm read_wav(const char* path)
 // lets the audio system start with no sound card.
 std::vector<float> read_sound(const char* path)
 {
-    const char* conf = "/tmp/wav-probe-alsoft.conf";
-    FILE* f = fopen(conf, "w");
-    if (!f) {
+    const std::string wave_folder = use_wave_device();
+    if (wave_folder.empty()) {
         die("cannot write the OpenAL configuration");
     }
-    fputs("[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n", f);
-    fclose(f);
-    setenv("ALSOFT_CONF", conf, 1);
     if (!al_install_system(ALLEGRO_VERSION_INT, nullptr)) {
         die("Allegro did not start");
     }
     al_set_config_value(al_get_system_config(), "audio", "driver", "openal");
-    if (!al_install_audio() || !al_init_acodec_addon()) {
+    const bool audio = al_install_audio() && al_init_acodec_addon();
+    remove_wave_device(wave_folder);  // OpenAL has read it
+    if (!audio) {
         die("the audio add-on did not start");
     }
     ALLEGRO_SAMPLE* sample = al_load_sample(path);
