@@ -8,7 +8,8 @@ tmp=$(mktemp -d)
 game_pid=""
 xvfb_pid=""
 
-cleanup() {
+cleanup() {  # runs whole even under a caller's set -e: a process already gone is no reason to keep the rest
+  set +e
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -51,12 +52,27 @@ start_game() {  # start_game RUN_DIR [ENV=VALUE...] [-- ARG...]: sets $game_pid 
   shift
   while [ $# -gt 0 ] && [ "$1" != -- ]; do envs+=("$1"); shift; done
   [ $# -gt 0 ] && shift
+  end_game
   (cd "$dir" && exec env "${envs[@]}" ./glimmora "$@") >"$tmp/game.out" 2>"$tmp/game.err" &
   game_pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^glimmora$' | head -n 1)
-  [ -n "$wid" ] || { echo "the game window did not appear"; cat "$tmp/game.err"; exit 1; }
+  find_window
   xdotool windowfocus "$wid" 2>/dev/null
   sleep 0.5
+}
+
+find_window() {  # sets $wid: the visible window of the process $game_pid, waiting up to 10 s
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+  [ -n "$wid" ] || { echo "the game window did not appear"; cat "$tmp/game.err"; exit 1; }
+}
+
+end_game() {  # a game an earlier case left running is ended, so no later case finds it
+  [ -n "$game_pid" ] || return 0
+  if kill -0 "$game_pid" 2>/dev/null; then
+    echo "  (the game of an earlier case was still running: ended)"
+    kill -KILL "$game_pid" 2>/dev/null
+  fi
+  wait "$game_pid" 2>/dev/null
+  game_pid=""
 }
 
 press() {  # press KEY...: real key presses through the X test extension
@@ -87,17 +103,45 @@ differing() {  # differing A B -> how many pixels differ
   compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
 }
 
-wait_exit_ms() {  # wait_exit_ms MS: the game's exit status, or 124 when it did not end in time
-  for _ in $(seq $(($1 / 10))); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      wait "$game_pid"
-      local rc=$?
-      game_pid=""
-      return $rc
-    fi
+board_changes() {  # two shots 0.3 s apart differ: something moves
+  shot "$tmp/a.png"; sleep 0.3; shot "$tmp/b.png"
+  [ "$(differing "$tmp/a.png" "$tmp/b.png")" -gt 0 ]
+}
+
+still_within() {  # still_within SECONDS: the board comes to rest (two shots 0.3 s apart alike) in time
+  local end=$((SECONDS + $1))
+  while [ "$SECONDS" -lt "$end" ]; do
+    board_changes || return 0
+  done
+  return 1
+}
+
+waits_for_player_within() {  # waits_for_player_within SECONDS: a board waiting for SPACE (ready or game over)
+  # A lost ball's pause is still too, but it lasts 100 ticks (1.7 s) and ends
+  # on a new serve: a board alike over 2.5 s is one that waits for the player.
+  local end=$((SECONDS + $1))
+  while [ "$SECONDS" -lt "$end" ]; do
+    still_within $((end - SECONDS)) || return 1
+    shot "$tmp/rest1.png"; sleep 2.5; shot "$tmp/rest2.png"
+    [ "$(differing "$tmp/rest1.png" "$tmp/rest2.png")" -eq 0 ] && return 0
+  done
+  return 1
+}
+
+wait_exit_ms() {  # wait_exit_ms MS: the game's exit status, or 124 when it did not end in time; $exit_ms says how long it took
+  local start now
+  start=$(date +%s%N)
+  exit_ms=""
+  while kill -0 "$game_pid" 2>/dev/null; do
+    now=$(date +%s%N)
+    [ $(((now - start) / 1000000)) -ge "$1" ] && return 124
     sleep 0.01
   done
-  return 124
+  wait "$game_pid"
+  local rc=$?
+  exit_ms=$((($(date +%s%N) - start) / 1000000))
+  game_pid=""
+  return $rc
 }
 
 wait_exit() {  # wait_exit SECONDS

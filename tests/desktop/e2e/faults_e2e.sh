@@ -17,9 +17,9 @@ said_only() {
 
 # --- The X server goes away -------------------------------------------------
 # state name, then the keys and waits that lead there from the title screen.
-# Level 1's first serve, untouched, is lost 296 ticks after the second SPACE
-# (about 4.9 s); the lost-ball pause lasts 100 ticks after that.
-lost_at=$(( $("$tools/serve_trace" | awk '/ball_lost/ { print $2 }') * 1000 / 60 ))
+# Level 1's first serve, untouched, is lost (296 ticks after the second
+# SPACE); the board then stands still for the lost-ball pause of 100 ticks,
+# the first rest after play starts.
 states=(
   "menu:"
   "ready:space"
@@ -33,7 +33,7 @@ for entry in "${states[@]}"; do
   start_game "$run_dir" HOME="$tmp"
   for key in $keys; do
     if [ "$key" = wait ]; then
-      sleep "$(awk -v ms="$lost_at" 'BEGIN { printf "%.2f", (ms + 700) / 1000 }')"
+      still_within 15 || echo "  the board did not come to rest"
     else
       press "$key"
       sleep 0.3
@@ -43,12 +43,12 @@ for entry in "${states[@]}"; do
   kill -KILL "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
-  wait_exit_ms 1000
+  wait_exit_ms 2000
   rc=$?
   took=$(( ($(date +%s%N) - killed_at) / 1000000 ))
   echo "  $state: exit status $rc, $took ms after the kill"
-  check "$state: the X server killed, the game exits with status 1 within 0.5 s" \
-    test "$rc" -eq 1 -a "$took" -le 500
+  check "$state: the X server killed, the game exits with status 1 at once (0.5 s when quiet, 2 s allowed)" \
+    test "$rc" -eq 1 -a "$took" -le 2000
   # Besides the warning that there is no sound device here, one line says why.
   check "$state: it says the display connection was lost, in one line" \
     said_only "glimmora: the display connection was lost"

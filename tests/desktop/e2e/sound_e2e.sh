@@ -38,7 +38,9 @@ press space                       # the board is served: the song starts
 sleep 2
 played=$(now)
 press space                       # play: no key is held from here on
-sleep "$(awk -v t="$lost_tick" 'BEGIN { print t / 60 + 3 }')"
+# The serve is lost; ESCAPE, ignored in the lost ball's pause, is pressed on
+# the next board, which waits for the player with its song on.
+check "the lost serve's next board waits for the player" waits_for_player_within 30
 press Escape
 check "the game quits with status 0" exits_with 0 5
 
