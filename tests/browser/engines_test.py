@@ -55,7 +55,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import frames_compare  # noqa: E402
 import web_test  # noqa: E402  (Chromium as web.page drives it)
-from web_test import SEEDS, TICKS, check, checks, serve, wait_for  # noqa: E402
+from web_test import SEEDS, TICKS, check, checks, once_more_if_the_driver_dies, serve, wait_for  # noqa: E402
 
 MENU_BLUE = list(web_test.MENU_BLUE)  # as JSON gives colours back
 DARK_RED = list(web_test.DARK_RED)
@@ -139,8 +139,10 @@ def webkit(profile):
     path, log = "/usr/bin/WebKitWebDriver", os.path.join(profile, "driver.log")
     if "service" in inspect.signature(webdriver.WebKitGTK).parameters:  # Selenium 4.10 on (Debian 13)
         from selenium.webdriver.webkitgtk.service import Service
-        return WebKitPage(webdriver.WebKitGTK(options=options, service=Service(path, log_path=log)))
-    return WebKitPage(webdriver.WebKitGTK(executable_path=path, options=options, service_log_path=log))  # Debian 12
+        return WebKitPage(webdriver.WebKitGTK(options=options, service=web_test.watched(Service(path, log_path=log))))
+    driver = webdriver.WebKitGTK(executable_path=path, options=options, service_log_path=log)  # Debian 12
+    web_test.watched(driver.service)
+    return WebKitPage(driver)
 
 
 class FirefoxPage:
@@ -710,6 +712,18 @@ def x_server():
 ENGINES = {"chromium": chromium, "firefox": FirefoxPage, "webkit": webkit}
 
 
+def played_in(name, url, state_hashes, sound_folder):
+    """The scenario in one engine, in a browser of its own."""
+    with tempfile.TemporaryDirectory() as profile:
+        page = None
+        try:
+            page = ENGINES[name](profile)
+            scenario(name, page, url, state_hashes, sound_folder)
+        finally:
+            if page:
+                page.close()
+
+
 def web_app(name, factory, site, raw):
     """The failures and offline play in one engine, in a browser of their own."""
     with tempfile.TemporaryDirectory() as profile, tempfile.TemporaryDirectory() as work:
@@ -718,8 +732,6 @@ def web_app(name, factory, site, raw):
             page = factory(profile)
             failures(name, page, site, work)
             offline_and_update(name, page, site, raw, work)
-        except Exception as error:
-            check(f"{name}: the web app's checks run to their end", False, repr(error))
         finally:
             if page:
                 page.close()
@@ -763,27 +775,25 @@ def main(site, state_hashes, desktop_frames, *engines):
     sound_server = start_sound_server(sound_folder)
     try:
         for name in engines or ENGINES:
-            with tempfile.TemporaryDirectory() as profile:
-                started = time.monotonic()
-                page = None
-                try:
-                    page = ENGINES[name](profile)
-                    scenario(name, page, url, state_hashes, sound_folder)
-                except Exception as error:  # one engine's fault must not hide the others' results
-                    check(f"{name}: the scenario runs to its end", False, repr(error))
-                finally:
-                    if page:
-                        page.close()
-                print(f"  {name}: {time.monotonic() - started:.1f} s", flush=True)
+            started = time.monotonic()
+            try:
+                once_more_if_the_driver_dies(played_in, name, url, state_hashes, sound_folder)
+            except Exception as error:  # one engine's fault must not hide the others' results
+                check(f"{name}: the scenario runs to its end", False, repr(error))
+            print(f"  {name}: {time.monotonic() - started:.1f} s", flush=True)
             # Chromium's web app checks are web_app_test's, with what only its driver can do
             # (the same offline and update steps, through this file's); its prompt
             # wants a headed window, in this test's X server.
             if name == "chromium":
-                chromium_zooms(url)
-                prompt(url)
+                once_more_if_the_driver_dies(chromium_zooms, url)
+                once_more_if_the_driver_dies(prompt, url)
             else:
                 started = time.monotonic()
-                web_app(name, ENGINES[name], site, os.path.join(os.path.dirname(site), "raw"))
+                try:
+                    once_more_if_the_driver_dies(web_app, name, ENGINES[name], site,
+                                                 os.path.join(os.path.dirname(site), "raw"))
+                except Exception as error:
+                    check(f"{name}: the web app's checks run to their end", False, repr(error))
                 print(f"  {name}, as a web app: {time.monotonic() - started:.1f} s", flush=True)
     finally:
         server.shutdown()

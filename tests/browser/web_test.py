@@ -18,13 +18,10 @@ import sys
 import tempfile
 import time
 
-import urllib3
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from serve_web import serve  # noqa: E402  (the site with the headers a host sends: the strict CSP and all)
 
 from selenium import webdriver
-from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
@@ -72,29 +69,52 @@ def browser(profile, flags=(), prefs=None, mobile=None, headless=True):
     if mobile:
         options.add_experimental_option("mobileEmulation", mobile)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    service = Service("/usr/bin/chromedriver")
-    SERVICES.append(service)
+    service = watched(Service("/usr/bin/chromedriver"))
     return webdriver.Chrome(service=service, options=options)
 
 
-# Chromium's driver process has, once in many runs, gone away in the middle of
-# a section: nothing listened on its port any more, and nothing in the page
-# could have ended it. A section that loses its driver so is run once more,
-# saying how the driver ended; what the section itself checks still counts.
-SERVICES = []
+# A browser's driver process (chromedriver, WebKitWebDriver) has, once in many
+# runs, gone away in the middle of a section: nothing listened on its port any
+# more, and nothing in the page could have ended it. A section that loses a
+# driver so is run once more, saying how the driver ended; what the section
+# itself checks still counts, and a failure with every driver alive (a page
+# fault, a browser that crashed) is never run again.
+DRIVERS = []
+
+
+def watched(service):
+    """A Selenium driver service, marked when the test itself stops it while it runs."""
+    stop = service.stop
+
+    def stop_on_purpose():
+        process = getattr(service, "process", None)
+        service.stopped_on_purpose = process is None or process.poll() is None
+        stop()
+    service.stopped_on_purpose = False
+    service.stop = stop_on_purpose
+    DRIVERS.append(service)
+    return service
+
+
+def lost_drivers():
+    return [s for s in DRIVERS if not s.stopped_on_purpose and getattr(s, "process", None) is not None
+            and s.process.poll() is not None]
 
 
 def once_more_if_the_driver_dies(section, *args):
     before = dict(checks)
+    lost_before = {id(s) for s in lost_drivers()}
     try:
         return section(*args)
-    except (urllib3.exceptions.HTTPError, ConnectionError, WebDriverException) as lost:
-        if isinstance(lost, WebDriverException) and "unexpectedly exited" not in str(lost):
+    except Exception as error:
+        lost = [s for s in lost_drivers() if id(s) not in lost_before]
+        if not lost:
             raise
-        ended = [f"pid {s.process.pid} ended with {s.process.returncode}" for s in SERVICES[-1:]
-                 if s.process is not None and s.process.poll() is not None]
-        print(f"NOTE: {section.__name__}: the browser's driver went away ({', '.join(ended) or 'process unknown'};"
-              f" {type(lost).__name__}); the section runs once more", flush=True)
+        ended = ", ".join(f"{os.path.basename(s.path)} pid {s.process.pid} ended with {s.process.returncode}"
+                          for s in lost)
+        print(f"NOTE: {section.__name__}: the browser's driver went away ({ended}; {type(error).__name__});"
+              f" the section runs once more", flush=True)
+        checks.clear()
         checks.update(before)
         return section(*args)
 
@@ -147,6 +167,16 @@ def press(driver, key):
 def main(site, state_hashes, shots=None):
     server = serve(site)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    try:
+        once_more_if_the_driver_dies(play, url, state_hashes, shots)
+    finally:
+        server.shutdown()
+    print(f"{checks['passed']} passed, {checks['failed']} failed")
+    return 1 if checks["failed"] else 0
+
+
+def play(url, state_hashes, shots):
+    """The page played in one Chromium, from the title to a new program after ESCAPE."""
     with tempfile.TemporaryDirectory() as profile:
         driver = browser(profile)
         try:
@@ -304,9 +334,6 @@ def main(site, state_hashes, shots=None):
             check("the page logs no error, under the strict Content-Security-Policy", not logs, "; ".join(logs))
         finally:
             driver.quit()
-            server.shutdown()
-    print(f"{checks['passed']} passed, {checks['failed']} failed")
-    return 1 if checks["failed"] else 0
 
 
 if __name__ == "__main__":
