@@ -20,8 +20,22 @@ rm -rf "$tree" "$out"/glimmora_*
 epoch=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)
 find "$tree" -depth -exec touch -h -d "@$epoch" {} +
 
+# The build's tests run side by side with ctest --verbose, which marks each
+# line with its test's number ("12: ..."): a failure's own lines are shown
+# first, since the log's last lines belong to whichever tests ended last.
+failed_tests_first() {  # failed_tests_first LOG
+  local number name
+  sed -n '/The following tests FAILED:/,$p' "$1" | sed -nE 's/^[[:space:]]*([0-9]+) - ([^ ]+).*/\1 \2/p' |
+    while read -r number name; do
+      echo "make-deb: the build's test $name failed; what it said:"
+      grep -E "^$number: " "$1" | tail -n 60
+      echo
+    done
+}
+
 # The package's own build folder would land in the copy; nothing of it is kept.
 (cd "$tree" && dpkg-buildpackage -b -us -uc) >"$out/build.log" 2>&1 || {
+  failed_tests_first "$out/build.log" >&2
   tail -n 40 "$out/build.log" >&2
   echo "make-deb: dpkg-buildpackage failed; the whole log is $out/build.log" >&2
   exit 1
