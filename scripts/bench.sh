@@ -48,7 +48,7 @@ measure() {
   first_frame=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
   sleep 1
   menu_cpu=$(cpu_percent "$seconds")
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1$" | head -n 1)
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
   [ -n "$wid" ] || { echo "bench: the game window is not there"; exit 1; }
   xdotool windowfocus "$wid"
   # The board served, waiting for the second SPACE.
@@ -63,7 +63,13 @@ measure() {
   play_cpu=$(cpu_percent "$seconds")
   wait $keys
   peak_kib=$(awk '/VmHWM/ { print $2 }' "/proc/$game/status")
-  xdotool key Escape
+  # ESCAPE is ignored in a lost ball's pause and the cash-in: pressed until the game ends.
+  for _ in $(seq 40); do
+    kill -0 "$game" 2>/dev/null || break
+    xdotool key Escape
+    sleep 0.5
+  done
+  kill -0 "$game" 2>/dev/null && { echo "bench: $1 did not end within 20 s of ESCAPE"; exit 1; }
   wait "$game" 2>/dev/null || true
 }
 
