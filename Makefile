@@ -23,12 +23,12 @@ test:
 	./scripts/check-format.sh
 	cmake --preset normal -B $(BUILD) -DGLIMMORA_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake --preset sanitized -B $(BUILD)-sanitize $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-sanitize -j $(JOBS) --target rules_tests view_tests drawing_tests glimmora
-	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L 'rules|view'
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-sanitize --output-on-failure -L drawing
-	ctest --test-dir $(BUILD)-sanitize --output-on-failure -L sanitized_game
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) -L 'rules|view'
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) -L drawing
+	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) -L sanitized_game
 
 # Formats every tracked C++ file in the project's style (.clang-format); make
 # test fails on a file that is not.
