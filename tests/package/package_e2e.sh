@@ -59,9 +59,8 @@ wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n
 check "the packaged game opens its window" test -n "$wid"
 if [ -n "$wid" ]; then
   xdotool windowfocus "$wid" 2>/dev/null
-  sleep 0.5
-  shot "$tmp/menu.png"
-  check "the packaged game shows the title screen" is_pixel "$tmp/menu.png" 20 400 "112,146,190"
+  check "the packaged game shows the title screen" shows_within 20 20 400 "112,146,190"
+  cp "$tmp/shown.png" "$tmp/menu.png"
   check "the title is drawn with the packaged font" \
     test "$(count_colour "$tmp/menu.png" 200 50 400 90 0,0,0)" -gt 1000
   check "the window carries the game's icon" sh -c "xprop -id '$wid' _NET_WM_ICON | grep -q 'Icon (64 x 64)'"

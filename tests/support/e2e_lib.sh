@@ -56,8 +56,20 @@ start_game() {  # start_game RUN_DIR [ENV=VALUE...] [-- ARG...]: sets $game_pid 
   (cd "$dir" && exec env "${envs[@]}" ./glimmora "$@") >"$tmp/game.out" 2>"$tmp/game.err" &
   game_pid=$!
   find_window
-  xdotool windowfocus "$wid" 2>/dev/null
-  sleep 0.5
+  timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+  # The window shows before the keyboard is installed: keys are pressed once
+  # the title is drawn, which comes after the first tick.
+  shows_within 20 20 400 "112,146,190" >/dev/null || echo "  the title was not drawn within 20 s"
+}
+
+shows_within() {  # shows_within SECONDS X Y "r,g,b": the window shows that colour there in time; the shot is $tmp/shown.png
+  local end=$((SECONDS + $1))
+  while :; do
+    shot "$tmp/shown.png"
+    [ "$(pixel "$tmp/shown.png" "$2" "$3")" = "$4" ] && return 0
+    [ "$SECONDS" -ge "$end" ] && { echo "  pixel ($2, $3) is $(pixel "$tmp/shown.png" "$2" "$3"), not $4"; return 1; }
+    sleep 0.05
+  done
 }
 
 find_window() {  # sets $wid: the visible window of the process $game_pid, waiting up to 10 s

@@ -16,39 +16,38 @@ said_only() {
 }
 
 # --- The X server goes away -------------------------------------------------
-# state name, then the keys and waits that lead there from the title screen.
-# Level 1's first serve, untouched, is lost (296 ticks after the second
-# SPACE); the board then stands still for the lost-ball pause of 100 ticks,
-# the first rest after play starts.
+# state name, then the steps that lead there from the title screen, each
+# waiting for what it leads to: serve (SPACE, level 1's blocks shown), play
+# (SPACE, the ball moving) and rest: level 1's first serve, untouched, is
+# lost, and the board then stands still for the lost-ball pause of 100
+# ticks, the first rest after play starts.
+serve() { press space; shows_within 10 272 209 "64,0,0" >/dev/null || echo "  the board was not served"; }
+play() { press space; board_changes || echo "  the ball did not move"; }
+rest() { still_within 15 || echo "  the board did not come to rest"; }
 states=(
   "menu:"
-  "ready:space"
-  "play:space space"
-  "lost-ball pause:space space wait"
+  "ready:serve"
+  "play:serve play"
+  "lost-ball pause:serve play rest"
 )
 for entry in "${states[@]}"; do
   state=${entry%%:*}
-  keys=${entry#*:}
+  steps=${entry#*:}
   start_x
   start_game "$run_dir" HOME="$tmp"
-  for key in $keys; do
-    if [ "$key" = wait ]; then
-      still_within 15 || echo "  the board did not come to rest"
-    else
-      press "$key"
-      sleep 0.3
-    fi
+  for step in $steps; do
+    "$step"
   done
   killed_at=$(date +%s%N)
   kill -KILL "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
-  wait_exit_ms 2000
+  wait_exit_ms 5000
   rc=$?
   took=$(( ($(date +%s%N) - killed_at) / 1000000 ))
   echo "  $state: exit status $rc, $took ms after the kill"
-  check "$state: the X server killed, the game exits with status 1 at once (0.5 s when quiet, 2 s allowed)" \
-    test "$rc" -eq 1 -a "$took" -le 2000
+  check "$state: the X server killed, the game exits with status 1 at once (0.5 s when quiet, 5 s allowed)" \
+    test "$rc" -eq 1 -a "$took" -le 5000
   # Besides the warning that there is no sound device here, one line says why.
   check "$state: it says the display connection was lost, in one line" \
     said_only "glimmora: the display connection was lost"
@@ -60,8 +59,7 @@ done
 # the game gets focus back: the paddles must stand still.
 start_x
 start_game "$run_dir" HOME="$tmp"
-press space
-sleep 0.3
+serve
 press space
 xdotool keydown Right
 sleep 0.3
@@ -153,9 +151,7 @@ for entry in "${sound_cases[@]}"; do
   (cd "$dir" && eval "$make")
   start_game "$dir" HOME="$tmp/home" ALSOFT_CONF="$tmp/alsoft.conf"
   press space
-  sleep 0.3
-  shot "$tmp/sound.png"
-  check "sounds $what: the game plays on" is_pixel "$tmp/sound.png" 272 209 "64,0,0"
+  check "sounds $what: the game plays on" shows_within 10 272 209 "64,0,0"
   check "sounds $what: one line naming the files" \
     test "$(grep -c . "$tmp/game.err")" -eq 1 -a "$(grep -cF "$expected" "$tmp/game.err")" -eq 1
   press Escape

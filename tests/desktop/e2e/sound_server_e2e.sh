@@ -91,17 +91,17 @@ wait_said() {  # wait_said TEXT SECONDS: prints how long it took, or fails
 }
 title_shows() {  # title_shows MS: the window appeared within MS of the start, not blank
   local mean
-  echo "  the window showed $started_ms ms after the start"
+  echo "  the title showed $started_ms ms after the start"
   [ "$started_ms" -le "$1" ] || return 1
   shot "$tmp/title.png"
   mean=$(convert "$tmp/title.png" -format '%[fx:mean]' info:)
   awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "  the window is blank (mean $mean)"; return 1; }
 }
-timed_start() {  # start_game, with how long the window took to show in $started_ms
+timed_start() {  # start_game, with how long the title took to show in $started_ms
   local t0
   t0=$(date +%s%N)
   start_game "$@"
-  started_ms=$((($(date +%s%N) - t0) / 1000000 - 500))  # start_game waits 0.5 s after the window
+  started_ms=$((($(date +%s%N) - t0) / 1000000))
 }
 quits_at_once() {  # ESCAPE ends the process with status 0 at once (1 s or less when quiet; 3 s allowed for a loaded machine)
   press Escape

@@ -20,7 +20,8 @@ check "without a sound device the game says so in one line and plays on" \
   test "$(grep -c . "$tmp/game.err")" -eq 1 -a "$(grep -c 'without sound' "$tmp/game.err")" -eq 1
 
 press space
-sleep 0.5
+shows_within 10 272 209 "64,0,0" >/dev/null  # the board served
+sleep 0.2
 shot "$shots/board.png"
 # Level 1: kind 1 in row 2, column 3; kind 3 in row 4, columns 5 to 9; black between.
 check "level 1's dark red block stands in its cell" is_pixel "$shots/board.png" 272 209 "64,0,0"
