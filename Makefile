@@ -21,6 +21,7 @@ run:
 test:
 	./scripts/install-deps.sh test
 	./scripts/check-format.sh
+	./scripts/check-scripts.sh $(BUILD)
 	cmake --preset normal -B $(BUILD) -DGLIMMORA_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -55,6 +55,7 @@ else
   # The chroot reaches Debian as this machine's apt does: its archive (the
   # first Debian one in its sources) and its network options (a proxy, a
   # snapshot's expired Release files).
+  # shellcheck disable=SC2016 # $(REPO_URI) is apt's field, not the shell's
   mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 2>/dev/null |
     grep -m 1 -E '/debian/?$' || echo http://deb.debian.org/debian)
   aptopts=()

@@ -53,7 +53,7 @@ run)
   features=$(grep -oE 'ft: [0-9]+' "$log" | tail -n 1 | grep -oE '[0-9]+' || true)
   echo "inputs run: ${runs:-?} in $seconds s; ticks run: ${ticks:-?}"
   [ -n "$ticks" ] && echo "ticks a second: $((ticks / seconds))"
-  echo "coverage: ${cov:-?} of ${edges:-?} instrumented edges, ${features:-?} features; corpus: $(ls "$build/corpus" | wc -l) inputs"
+  echo "coverage: ${cov:-?} of ${edges:-?} instrumented edges, ${features:-?} features; corpus: $(find "$build/corpus" -mindepth 1 -maxdepth 1 | wc -l) inputs"
   if [ "$status" -ne 0 ]; then
     grep -E 'rules_fuzzer: broken|SUMMARY|ERROR' "$log" | head -n 5
     echo "A rule broke; the input is in $build/crashes/ (replay it: $fuzzer FILE)" >&2

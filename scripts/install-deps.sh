@@ -3,7 +3,8 @@
 #   install-deps.sh game     what building and playing need
 #   install-deps.sh test     that, plus what the tests need (X server, key sender,
 #                            screenshots, browser, sound server, packaging, clang,
-#                            clang-format)
+#                            clang-format, and the linters: shellcheck, pyflakes,
+#                            Node.js and npm for the page's ESLint)
 #   install-deps.sh deb      that of game, plus Debian's packaging tools and lintian
 #   install-deps.sh web      that of game, plus emscripten for the browser version
 #   install-deps.sh fuzz     clang and its sanitizer runtimes, for the rules' fuzz target,
@@ -33,12 +34,15 @@ build_depends() {
     sed 's/ *[([<].*//; s/^debhelper-compat$/debhelper/'
 }
 
-game=(g++ make $(build_depends play))
-deb=(build-essential dpkg-dev fakeroot lintian devscripts appstream $(build_depends all))
+mapfile -t play_depends < <(build_depends play)
+mapfile -t all_depends < <(build_depends all)
+game=(g++ make "${play_depends[@]}")
+deb=(build-essential dpkg-dev fakeroot lintian devscripts appstream "${all_depends[@]}")
 web=(emscripten)
 fuzz=(cmake make clang libclang-rt-dev llvm)
 test=(git clang-format xvfb xdotool imagemagick x11-utils man-db file pulseaudio pulseaudio-utils
       chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver python3-websockets python3-debian
+      shellcheck python3-pyflakes nodejs npm
       "${deb[@]}" "${web[@]}" "${fuzz[@]}")
 sounds=(sox libsox-fmt-base)
 fresh=(debootstrap xvfb x11-utils imagemagick)
@@ -66,6 +70,11 @@ if [ "$list_only" = yes ]; then
 fi
 # A Node.js from elsewhere (nvm, a tarball) serves the benchmark as well.
 [ "$1" = node ] && command -v npm >/dev/null && exit 0
+# One that comes with its own npm (another archive's nodejs package, which
+# conflicts with Debian's npm) serves the tests' ESLint too.
+if command -v npm >/dev/null; then
+  for i in "${!wanted[@]}"; do [ "${wanted[$i]}" = npm ] && unset 'wanted[i]'; done
+fi
 
 missing=()
 for pkg in $(printf '%s\n' "${wanted[@]}" | sort -u); do

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run lintian on this machine's release.
 # lintian_release_neutral: the options that leave out what only says how the
 # package's Standards-Version stands to the policy this release's lintian

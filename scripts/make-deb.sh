@@ -44,6 +44,7 @@ rm -rf "$tree"
 
 deb=$(ls "$out"/glimmora_"$version"_*.deb)
 echo "lintian:"
+# shellcheck disable=SC2046 # the options, one a word
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(lintian_release_neutral) "$deb"
 # Every hardening feature Debian checks for, on the packaged program.
 unpacked=$(mktemp -d)

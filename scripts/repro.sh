@@ -47,7 +47,7 @@ same_tree() {  # same_tree WHAT A_DIR B_DIR: every file that differs, by name; 1
   out=$(diff -r --brief --no-dereference "$a" "$b" 2>&1) || true
   if [ -n "$out" ]; then
     echo "DIFFERS in $what:"
-    echo "$out" | sed "s|$work/||g"
+    echo "${out//"$work/"/}"
     differ=1
     return 1
   fi

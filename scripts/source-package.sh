@@ -43,6 +43,7 @@ if licences - texts:
 EOF
 
 echo "== lintian --pedantic on the source package"
+# shellcheck disable=SC2046 # the options, one a word
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(lintian_release_neutral) "$dsc"
 rm -rf "$tree"
 

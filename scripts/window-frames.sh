@@ -7,6 +7,7 @@
 # (make window-frames) when the view's picture changes on purpose.
 #   window-frames.sh BUILD_DIR [OUT_DIR]    (OUT_DIR: tests/browser/window-frames)
 set -eu
+# shellcheck disable=SC2015 # a count out of range, either way, is the usage
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 BUILD_DIR [OUT_DIR]" >&2; exit 2; }
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)

@@ -114,7 +114,9 @@ def main(raw, page, site, version, public_url=""):
     everything = ["./"] + sorted(out)
     cache = version + "-" + hashlib.sha256("\n".join(everything).encode()).hexdigest()[:10]
     worker = open(os.path.join(page, "sw.js")).read()
-    worker = worker.replace("@CACHE@", cache).replace("@FILES@", json.dumps(everything, indent=1))
+    if "/* @FILES@ */ []" not in worker:
+        raise SystemExit("publish: sw.js has no place for the file list")
+    worker = worker.replace("@CACHE@", cache).replace("/* @FILES@ */ []", json.dumps(everything, indent=1))
     out["sw.js"] = worker.encode()
 
     if os.path.isdir(site):

@@ -2,9 +2,9 @@
 # The Debian package as a player gets it: unpacked into a private root, its
 # metadata checked, and the game started through the packaged launcher (its two
 # build-time paths pointed into that root) under a real X server.
-#   package_e2e.sh DEB_DIR TOOLS_DIR
+#   package_e2e.sh DEB_DIR
+# shellcheck disable=SC2010 # ls | grep on the package's own files, whose names hold no odd characters
 deb_dir=$1
-tools=$2
 . "$(dirname "$0")/../support/e2e_lib.sh"
 
 deb=$(ls "$deb_dir"/glimmora_*_*.deb | grep -v dbgsym | head -n 1)

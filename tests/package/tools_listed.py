@@ -15,7 +15,6 @@ list, be pulled in by it, or be part of every Debian system.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end tests: a private X server, the game started in it,
 # keys, screenshots, pixels and checks. Source it; it sets $tmp and $DISPLAY.
 set -uo pipefail
@@ -44,7 +45,8 @@ start_x() {  # a fresh Xvfb on a free display number
     sleep 0.05
   done
   [ -s "$tmp/display" ] || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; exit 1; }
-  export DISPLAY=":$(head -n 1 "$tmp/display")"
+  DISPLAY=":$(head -n 1 "$tmp/display")"
+  export DISPLAY
 }
 
 start_game() {  # start_game RUN_DIR [ENV=VALUE...] [-- ARG...]: sets $game_pid and $wid

@@ -117,6 +117,7 @@ async function compileBytes(response) {
 }
 
 // A new program: a fresh instance of the module, as on the desktop a new start is.
+/* global createGlimmora -- the loader's factory (src/browser/CMakeLists.txt's EXPORT_NAME), there once loadScript ran it */
 function newProgram() {
   return new Promise((resolve, reject) => {
     createGlimmora({

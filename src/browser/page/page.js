@@ -5,6 +5,21 @@
 // (play_loop.js, focus.js), draws through the canvas at the screen's own
 // resolution (paint_canvas.js) and plays the sounds through Web Audio
 // (sound_web.js). publish.py joins the parts, in that order, into one script.
+
+/* Shared names, by the part that declares each. The joined parts share one
+ * scope, so any top-level name of one is seen by every other; these are the
+ * ones another part uses, and no other name crosses from part to part
+ * (scripts/check-scripts.sh holds this list to the code, its ESLint rule
+ * page/shared-names in scripts/eslint/eslint.config.mjs). The last part,
+ * main.js, starts the game and lends nothing.
+ *   page.js          ASSETS INTEGRITY VERSION asset FONT_FAMILY figures canvas ctx
+ *   paint_canvas.js  painter backing
+ *   sound_web.js     sound
+ *   messages.js      message notice PageProblem say sayProblem showMissingSounds cspProblem
+ *   loading.js       DamagedFile fetchChecked loadScript compiled compileModule fetchModule newProgram
+ *   focus.js         watchFocus updateNotice
+ *   play_loop.js     current play
+ */
 "use strict";
 
 // The site's files by their plain names; publish.py fills in their hashed

@@ -7,7 +7,7 @@
 "use strict";
 
 const CACHE = "glimmora-@CACHE@";
-const FILES = @FILES@;
+const FILES = /* @FILES@ */ [];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

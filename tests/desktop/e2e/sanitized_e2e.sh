@@ -21,6 +21,7 @@ printf '[general]\ndrivers = wave\n[wave]\nfile = %s\n' "$tmp/out.wav" >"$tmp/al
 # no suppression can name: preloaded, it stays mapped and is named. (The
 # sanitizer runtime must come first in the list.)
 asan=$(ldd "$run_dir/glimmora" | awk '/libasan/ { print $3 }')
+# shellcheck disable=SC2012 # the glob's first match; library paths hold no odd names
 dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
 start_game "$run_dir" HOME="$tmp/home" ALSOFT_CONF="$tmp/alsoft.conf" LD_PRELOAD="$asan${dri:+ $dri}" \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
