@@ -24,6 +24,7 @@ test:
 	./scripts/check-scripts.sh $(BUILD)
 	cmake --preset normal -B $(BUILD) -DGLIMMORA_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
+	JOBS=$(JOBS) ./scripts/lint.sh $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake --preset sanitized -B $(BUILD)-sanitize $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-sanitize -j $(JOBS) --target rules_tests view_tests drawing_tests glimmora
@@ -93,8 +94,8 @@ fuzz-coverage:
 	./scripts/install-deps.sh fuzz
 	./scripts/fuzz.sh coverage $(BUILD)-fuzz-coverage
 
-# clang-tidy over the sources (.clang-tidy): advisory, it reports what it
-# finds and does not fail.
+# clang-tidy over the sources (.clang-tidy), in a build of its own; it fails
+# on a finding, and make test runs it on the tests' build.
 lint:
 	./scripts/install-deps.sh lint
 	./scripts/lint.sh $(BUILD)-lint

@@ -3,8 +3,8 @@
 #   install-deps.sh game     what building and playing need
 #   install-deps.sh test     that, plus what the tests need (X server, key sender,
 #                            screenshots, browser, sound server, packaging, clang,
-#                            clang-format, and the linters: shellcheck, pyflakes,
-#                            Node.js and npm for the page's ESLint)
+#                            clang-format, and the linters: clang-tidy, shellcheck,
+#                            pyflakes, Node.js and npm for the page's ESLint)
 #   install-deps.sh deb      that of game, plus Debian's packaging tools and lintian
 #   install-deps.sh web      that of game, plus emscripten for the browser version
 #   install-deps.sh fuzz     clang and its sanitizer runtimes, for the rules' fuzz target,
@@ -42,7 +42,7 @@ web=(emscripten)
 fuzz=(cmake make clang libclang-rt-dev llvm)
 test=(git clang-format xvfb xdotool imagemagick x11-utils man-db file pulseaudio pulseaudio-utils
       chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver python3-websockets python3-debian
-      shellcheck python3-pyflakes nodejs npm
+      shellcheck python3-pyflakes nodejs npm clang-tidy
       "${deb[@]}" "${web[@]}" "${fuzz[@]}")
 sounds=(sox libsox-fmt-base)
 fresh=(debootstrap xvfb x11-utils imagemagick)

@@ -1,6 +1,7 @@
 // window_icon.cpp — desktop (Allegro bitmaps): the built-in icon copied into a bitmap and given to the window.
 #include "desktop/window_icon.h"
 
+#include <cstddef>
 #include <cstring>
 
 void set_window_icon(ALLEGRO_DISPLAY* display)
@@ -16,7 +17,7 @@ void set_window_icon(ALLEGRO_DISPLAY* display)
     if (pixels) {
         // ABGR in a little-endian word is R, G, B, A in memory: the PNG's order.
         const int row = WINDOW_ICON_SIZE * 4;
-        for (int y = 0; y < WINDOW_ICON_SIZE; y++) {
+        for (std::ptrdiff_t y = 0; y < WINDOW_ICON_SIZE; y++) {
             std::memcpy(static_cast<unsigned char*>(pixels->data) + y * pixels->pitch, WINDOW_ICON_RGBA + y * row, row);
         }
         al_unlock_bitmap(icon);

@@ -45,7 +45,7 @@ struct Game {
 
 // Every field is 32 bits wide, so the record has no padding and its bytes are its state.
 static_assert(sizeof(Game) == NUM_BALLS * sizeof(Ball) + NUM_PADDLES * sizeof(Paddle) + NUM_LINES * sizeof(Line) +
-                                  NUM_BLOCKS * sizeof(Block) + sizeof(Player) + sizeof(SoundOut) + 12 * 4,
+                                  NUM_BLOCKS * sizeof(Block) + sizeof(Player) + sizeof(SoundOut) + 12 * sizeof(int32_t),
               "the game record has no padding");
 
 // What reaches the game from outside: a key by the game's key names

@@ -62,7 +62,8 @@ consteval bool skills_whole()
 static_assert(skills_whole(), "each skill its own key and timer, a cooldown, and an effect that ends before it");
 // The record is its four fields of the game and one timer a skill: a timer
 // with no row in SKILLS would never be reset, used or drawn.
-static_assert(sizeof(Player) == (PLAYER_FIELDS + NUM_SKILLS) * 4, "one row in SKILLS for every skill timer in Player");
+static_assert(sizeof(Player) == (PLAYER_FIELDS + NUM_SKILLS) * sizeof(int32_t),
+              "one row in SKILLS for every skill timer in Player");
 
 // The skill on this key, if it is ready: its effect started, its cooldown begun.
 void use_skill(Game& g, int keycode);

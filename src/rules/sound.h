@@ -25,7 +25,7 @@ struct SoundOut {
     int32_t count;
     int32_t song_on;  // 1 from the READY tick that asks for the song until a pause stops it
 };
-static_assert(sizeof(SoundOut) == (MAX_CUES + 2) * 4, "flat record of 32-bit fields");
+static_assert(sizeof(SoundOut) == (MAX_CUES + 2) * sizeof(int32_t), "flat record of 32-bit fields");
 
 // Appends a cue; once the outbox is full, further cues are dropped.
 void add_cue(SoundOut& out, SoundCue cue);

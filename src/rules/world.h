@@ -112,7 +112,7 @@ struct Ball {
     float dx, dy;          // direction, y up; not unit length
     float dir_len;         // length of (dx, dy), refreshed before each move
 };
-static_assert(sizeof(Ball) == 13 * 4, "flat record of 32-bit fields");
+static_assert(sizeof(Ball) == 13 * sizeof(int32_t), "flat record of 32-bit fields");
 
 struct Paddle {
     float x, y;   // centre
@@ -121,13 +121,13 @@ struct Paddle {
     float x1, y1;  // end 1: centre + half_len * (cos, sin)
     float x2, y2;  // end 2: centre - half_len * (cos, sin)
 };
-static_assert(sizeof(Paddle) == 8 * 4, "flat record of 32-bit fields");
+static_assert(sizeof(Paddle) == 8 * sizeof(int32_t), "flat record of 32-bit fields");
 
 struct Line {
     float x1, y1, x2, y2;
     int32_t live;  // takes part in collisions and is drawn
 };
-static_assert(sizeof(Line) == 5 * 4, "flat record of 32-bit fields");
+static_assert(sizeof(Line) == 5 * sizeof(int32_t), "flat record of 32-bit fields");
 
 enum BlockEdge { EDGE_TOP = 0, EDGE_BOTTOM = 1, EDGE_LEFT = 2, EDGE_RIGHT = 3 };
 
@@ -139,7 +139,7 @@ struct Block {
     int32_t hits;    // hits left before it breaks
     Line edges[4];   // top, bottom, left, right
 };
-static_assert(sizeof(Block) == 6 * 4 + 4 * sizeof(Line), "flat record of 32-bit fields");
+static_assert(sizeof(Block) == 6 * sizeof(int32_t) + 4 * sizeof(Line), "flat record of 32-bit fields");
 
 // Player's fields before the skills' timers; one timer a skill follows them
 // (rules/skills.h checks that every timer has its skill).
