@@ -12,11 +12,12 @@ void web_start();               // the program's start: menu, world
 int web_key(const char* code);  // the game's key code for a KeyboardEvent.code, or -1
 void web_key_down(int key);
 void web_key_up(int key);
-void web_focus_lost();  // every held key let go
-void web_tick();        // one 60 Hz tick
-void web_frame();       // the frame due, if one is, drawn through the canvas primitives
-void web_redraw();      // the last frame again, after the canvas was resized
-int web_done();         // 1 once ESCAPE ended the game
+void web_focus_lost();           // every held key let go
+void web_tick();                 // one 60 Hz tick
+void web_frame();                // the frame due, if one is, drawn through the canvas primitives
+void web_redraw();               // the last frame again, after the canvas was resized
+const char* web_announcement();  // what changed, in words, for the page's live region; "" when nothing did
+int web_done();                  // 1 once ESCAPE ended the game
 int web_sample_count();
 const char* web_sample_file(int sample);  // path relative to the page
 const char* web_sample_role(int sample);  // what the file is to the player: "the bounce"
