@@ -3,18 +3,20 @@
 
 namespace glimmora {
 
-static int off_board(const Ball& b)
+namespace {
+
+int off_board(const Ball& b)
 {
     return b.x < BOARD_LEFT || b.x > BOARD_RIGHT || b.y < BOARD_TOP || b.y > BOARD_BOTTOM;
 }
 
-static int in_escape_box(const Ball& b)
+int in_escape_box(const Ball& b)
 {
     return b.x > ESCAPE_LEFT && b.x < ESCAPE_RIGHT && b.y > ESCAPE_TOP && b.y < ESCAPE_BOTTOM;
 }
 
 // The main ball reports at once; an extra ball just leaves play.
-static int leave_play_where(Ball* balls, unsigned count, int (*gone)(const Ball&))
+int leave_play_where(Ball* balls, unsigned count, int (*gone)(const Ball&))
 {
     for (unsigned i = 0; i < count; i++) {
         Ball& b = balls[i];
@@ -28,6 +30,8 @@ static int leave_play_where(Ball* balls, unsigned count, int (*gone)(const Ball&
     }
     return 0;
 }
+
+}  // namespace
 
 int out_of_board(Ball* balls, unsigned count)
 {
