@@ -18,7 +18,7 @@ ALLEGRO_COLOR COLOURS[NUM_COLOURS];  // PALETTE, mapped by map_allegro_colours
 
 }  // namespace
 
-int start_allegro_addons()
+bool start_allegro_addons()
 {
     const bool primitives = al_init_primitives_addon();
     const bool font = al_init_font_addon();
@@ -34,7 +34,7 @@ void map_allegro_colours()
     }
 }
 
-int load_allegro_fonts()
+bool load_allegro_fonts()
 {
     FONT18 = al_load_font(FONT_FILE, TEXT_SMALL, 0);
     FONT36 = al_load_font(FONT_FILE, TEXT_MEDIUM, 0);

@@ -12,9 +12,9 @@
 // The font file every text is drawn with, relative to the working directory.
 constexpr const char* FONT_FILE = "digital.ttf";
 
-int start_allegro_addons();  // primitives, font, TTF and image add-ons; 1 when all started
-void map_allegro_colours();  // the palette as Allegro colours, once
-int load_allegro_fonts();    // loads the three sizes from FONT_FILE; 1 when all loaded
+bool start_allegro_addons();  // primitives, font, TTF and image add-ons; true when all started
+void map_allegro_colours();   // the palette as Allegro colours, once
+bool load_allegro_fonts();    // loads the three sizes from FONT_FILE; true when all loaded
 // Whether the loaded fonts have every glyph the game's texts use, of a sane
 // size: FreeType takes some damaged fonts and then draws nothing, or garbage.
 bool fonts_usable();

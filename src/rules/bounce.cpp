@@ -4,9 +4,9 @@
 
 namespace glimmora {
 
-int side_crosses(const Side& side, float x1, float y1, float x2, float y2)
+bool side_crosses(const Side& side, float x1, float y1, float x2, float y2)
 {
-    return isect(side.x1, side.y1, side.x2, side.y2, x1, y1, x2, y2);
+    return isect(side.x1, side.y1, side.x2, side.y2, x1, y1, x2, y2) != 0;
 }
 
 void get_surface_normal(const Vector& s, Vector& n)

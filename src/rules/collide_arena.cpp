@@ -25,15 +25,15 @@ void arena_sides(const Ball& b, Side sides[4])
     sides[3] = {beyond, top, beyond, bottom};
 }
 
-// 1 when any side crosses the segment; the sides are tried in order.
-int touches(const Side sides[4], float x1, float y1, float x2, float y2)
+// Whether any side crosses the segment; the sides are tried in order.
+bool touches(const Side sides[4], float x1, float y1, float x2, float y2)
 {
     for (int i = 0; i < 4; i++) {
         if (side_crosses(sides[i], x1, y1, x2, y2)) {
-            return 1;
+            return true;
         }
     }
-    return 0;
+    return false;
 }
 
 float distance_to_centre(const Ball& b, const Paddle& p)

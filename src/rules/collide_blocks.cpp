@@ -7,7 +7,7 @@ namespace glimmora {
 namespace {
 
 // Crossing of an edge by either of two sides, the first tried first.
-int crosses(const Side& a, const Side& b, const Line& edge)
+bool crosses(const Side& a, const Side& b, const Line& edge)
 {
     return side_crosses(a, edge.x1, edge.y1, edge.x2, edge.y2) || side_crosses(b, edge.x1, edge.y1, edge.x2, edge.y2);
 }

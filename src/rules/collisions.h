@@ -15,8 +15,8 @@ struct Side {
 };
 
 // bounce.cpp
-// isect with a box side as the first segment.
-int side_crosses(const Side& side, float x1, float y1, float x2, float y2);
+// Whether isect finds the box side (as the first segment) crossing the other.
+bool side_crosses(const Side& side, float x1, float y1, float x2, float y2);
 void get_surface_normal(const Vector& s, Vector& n);         // fills n, magnitude included
 double dot(const Ball& ball, const Vector& v);               // ball direction . v, unrounded
 void project(const Ball& ball, const Vector& n, Vector& p);  // fills p.x, p.y
@@ -38,7 +38,7 @@ void collide_blocks(Ball* balls, Block* blocks, Player* player, unsigned ball_co
                     SoundOut& sound);
 
 // exits.cpp — both report on the main ball and take extra balls out of play.
-int out_of_board(Ball* balls, unsigned count);  // 1 when the main ball left the board
-int hit_escape(Ball* balls, unsigned count);    // 1 when the main ball is in the escape box
+bool out_of_board(Ball* balls, unsigned count);  // true when the main ball left the board
+bool hit_escape(Ball* balls, unsigned count);    // true when the main ball is in the escape box
 
 }  // namespace glimmora

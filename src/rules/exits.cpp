@@ -5,18 +5,18 @@ namespace glimmora {
 
 namespace {
 
-int off_board(const Ball& b)
+bool off_board(const Ball& b)
 {
     return b.x < BOARD_LEFT || b.x > BOARD_RIGHT || b.y < BOARD_TOP || b.y > BOARD_BOTTOM;
 }
 
-int in_escape_box(const Ball& b)
+bool in_escape_box(const Ball& b)
 {
     return b.x > ESCAPE_LEFT && b.x < ESCAPE_RIGHT && b.y > ESCAPE_TOP && b.y < ESCAPE_BOTTOM;
 }
 
 // The main ball reports at once; an extra ball just leaves play.
-int leave_play_where(Ball* balls, unsigned count, int (*gone)(const Ball&))
+bool leave_play_where(Ball* balls, unsigned count, bool (*gone)(const Ball&))
 {
     for (unsigned i = 0; i < count; i++) {
         Ball& b = balls[i];
@@ -24,21 +24,21 @@ int leave_play_where(Ball* balls, unsigned count, int (*gone)(const Ball&))
             continue;
         }
         if (i == 0) {
-            return 1;
+            return true;
         }
         b.active = 0;
     }
-    return 0;
+    return false;
 }
 
 }  // namespace
 
-int out_of_board(Ball* balls, unsigned count)
+bool out_of_board(Ball* balls, unsigned count)
 {
     return leave_play_where(balls, count, off_board);
 }
 
-int hit_escape(Ball* balls, unsigned count)
+bool hit_escape(Ball* balls, unsigned count)
 {
     return leave_play_where(balls, count, in_escape_box);
 }

@@ -20,20 +20,20 @@ struct Balls {
 TEST(BallExits, BoundsAreStrict)
 {
     // The board's bounds belong to the board, the escape box's border does not belong to the box.
-    using ExitTest = int (*)(Ball*, unsigned);
+    using ExitTest = bool (*)(Ball*, unsigned);
     struct Case {
         ExitTest test;
         float x, y;
-        int reported;
+        bool reported;
     } cases[] = {
-        {out_of_board, -10.0f, 300.0f, 0}, {out_of_board, -10.01f, 300.0f, 1},
-        {out_of_board, 810.0f, 300.0f, 0}, {out_of_board, 810.01f, 300.0f, 1},
-        {out_of_board, 400.0f, 0.0f, 0},   {out_of_board, 400.0f, -0.01f, 1},
-        {out_of_board, 400.0f, 600.0f, 0}, {out_of_board, 400.0f, 600.01f, 1},
-        {hit_escape, 370.0f, 300.0f, 0},   {hit_escape, 430.0f, 300.0f, 0},
-        {hit_escape, 400.0f, 290.0f, 0},   {hit_escape, 400.0f, 310.0f, 0},
-        {hit_escape, 370.01f, 300.0f, 1},  {hit_escape, 400.0f, 309.99f, 1},
-        {hit_escape, 369.0f, 300.0f, 0},  // the ball's box does not count, only its centre
+        {out_of_board, -10.0f, 300.0f, false}, {out_of_board, -10.01f, 300.0f, true},
+        {out_of_board, 810.0f, 300.0f, false}, {out_of_board, 810.01f, 300.0f, true},
+        {out_of_board, 400.0f, 0.0f, false},   {out_of_board, 400.0f, -0.01f, true},
+        {out_of_board, 400.0f, 600.0f, false}, {out_of_board, 400.0f, 600.01f, true},
+        {hit_escape, 370.0f, 300.0f, false},   {hit_escape, 430.0f, 300.0f, false},
+        {hit_escape, 400.0f, 290.0f, false},   {hit_escape, 400.0f, 310.0f, false},
+        {hit_escape, 370.01f, 300.0f, true},   {hit_escape, 400.0f, 309.99f, true},
+        {hit_escape, 369.0f, 300.0f, false},  // the ball's box does not count, only its centre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.test == out_of_board ? "off board " : "escape ") << c.x << "," << c.y);
@@ -46,7 +46,7 @@ TEST(BallExits, BoundsAreStrict)
 
 TEST(BallExits, ExtraBallsLeavePlayQuietlyUnlessTheMainBallReports)
 {
-    using ExitTest = int (*)(Ball*, unsigned);
+    using ExitTest = bool (*)(Ball*, unsigned);
     struct Case {
         const char* what;
         ExitTest test;
