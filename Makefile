@@ -46,7 +46,7 @@ web:
 	./scripts/make-web.sh $(BUILD)-web
 
 web-serve: web
-	./scripts/serve-web.sh $(BUILD)-web/site
+	/usr/bin/python3 ./scripts/serve_web.py $(BUILD)-web/site
 
 bench:
 	./scripts/install-deps.sh test

@@ -2,9 +2,11 @@
 """Serves the browser version's site on this machine, with the headers a host
 should send (README.md, "In the browser"): the strict Content-Security-Policy,
 a year's caching for the files whose names carry their content's hash,
-no-cache for index.html and the service worker, and the right types.
+no-cache for index.html and the service worker, and the right types. make
+web-serve runs it; the browser tests import serve() from it.
 
-    serve_web.py SITE_DIR [PORT, default 8000]
+    serve_web.py [SITE_DIR [PORT]]    SITE_DIR: build-web/site of this tree;
+                                      PORT: the PORT variable, or 8000
 """
 import functools
 import gzip
@@ -141,7 +143,7 @@ def serve(site, port=0, quiet=True, csp=None):
 
 def main(site, port):
     if not os.path.isfile(os.path.join(site, "index.html")):
-        raise SystemExit(f"serve-web: no site in {site}; build it first (make web)")
+        raise SystemExit(f"serve_web: no site in {site}; build it first (make web)")
     server = make_server(site, port, quiet=False)
     print(f"GLIMMORA is served at http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops it)", flush=True)
     try:
@@ -151,6 +153,7 @@ def main(site, port):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) > 3:
         raise SystemExit(__doc__)
-    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) == 3 else 8000)
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../build-web/site"),
+         int(sys.argv[2] if len(sys.argv) > 2 else os.environ.get("PORT", "8000")))
