@@ -97,7 +97,7 @@ int window_failure(std::chrono::steady_clock::duration took)
 // at the end for longer than this.
 constexpr int SOUND_EXIT_WAIT_MS = 500;
 
-// The sound let go, then the program ended with status. When the sound thread
+// Lets the sound go and gives back status, for main to end with. When the sound thread
 // is stuck in a driver that waits on a silent server, Allegro's own shutdown
 // would wait with it: the program then ends at once, its output flushed.
 int leave(int status)
@@ -109,7 +109,7 @@ int leave(int status)
     return status;
 }
 
-// Allegro's events as the game's: null when the game takes no part in it.
+// Allegro's events as the game's: false when the game takes no part in it.
 bool game_event(const ALLEGRO_EVENT& event, Event& out)
 {
     switch (event.type) {
