@@ -24,6 +24,11 @@ const char* web_sample_role(int sample);  // what the file is to the player: "th
 int web_screen_width();                   // the picture's size in the game's pixels
 int web_screen_height();
 int web_ticks_per_second();
+// For the tests, which call these on the published page (web_test.py,
+// web_app_test.py, engines_test.py, frames_compare.py): in the module players
+// get on purpose, so that the hashes the tests compare with the desktop's
+// come from the very module served, not from a test build of it. They cost
+// the module about 7 KB of its 49 KB (the key script is linked for them).
 const char* web_state_hash();                      // hash_game of the live game, in hexadecimal
 const char* web_replay(uint32_t seed, int ticks);  // the key script's hashes, a line per tick
 void web_draw_replayed(uint32_t seed, int ticks);  // the key script's game after ticks ticks, drawn
