@@ -98,7 +98,7 @@ fuzz-coverage:
 # on a finding, and make test runs it on the tests' build.
 lint:
 	./scripts/install-deps.sh lint
-	./scripts/lint.sh $(BUILD)-lint
+	JOBS=$(JOBS) ./scripts/lint.sh $(BUILD)-lint
 
 # Builds the package, the site and the source release twice, the second from
 # another path, a year ahead, with other job counts, umask, locale and time
