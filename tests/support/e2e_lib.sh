@@ -145,6 +145,7 @@ waits_for_player_within() {  # waits_for_player_within SECONDS: a board waiting 
 wait_exit_ms() {  # wait_exit_ms MS: the game's exit status, or 124 when it did not end in time; $exit_ms says how long it took
   local start now
   start=$(date +%s%N)
+  # shellcheck disable=SC2034  # exit_ms is for the scripts that source this one to print
   exit_ms=""
   while kill -0 "$game_pid" 2>/dev/null; do
     now=$(date +%s%N)
@@ -153,6 +154,7 @@ wait_exit_ms() {  # wait_exit_ms MS: the game's exit status, or 124 when it did 
   done
   wait "$game_pid"
   local rc=$?
+  # shellcheck disable=SC2034  # as above
   exit_ms=$((($(date +%s%N) - start) / 1000000))
   game_pid=""
   return $rc
