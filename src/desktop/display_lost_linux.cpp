@@ -20,9 +20,7 @@ std::atomic_flag display_lost_said = ATOMIC_FLAG_INIT;
 int display_lost(Display*)
 {
     if (!display_lost_said.test_and_set()) {
-        static const char line[] = "glimmora: the display connection was lost\n";
-        const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
-        (void)written;
+        tell_player("the display connection was lost");
         _exit(1);
     }
     for (;;) {

@@ -9,11 +9,15 @@
 //          view/paint.h (paint_allegro.cpp), into an 800 x 600 window with its
 //          icon (window_icon.cpp), flipped at once;
 //   [x] 4. done: the loop ends, then the display, timer, queue and sound go;
-//   [x] the speaker primitives of view/speakers.h (sound_allegro.cpp), with a
-//       thread that opens the sound and watches the sound server
-//       (sound_watch.cpp), so that the game never waits on it;
+//   [x] the speaker primitives of view/speakers.h (sound_allegro.cpp): they
+//       post to a sound thread, the only caller of Allegro's audio, which
+//       opens the sound, watches the sound server (sound_watch.cpp) and lets
+//       the voice go while nothing is heard, so that the game never waits on
+//       it; each driver's quirks are a row of DRIVERS there (whether a lost
+//       server reopens it whole, whether it finds a late server);
 //   [x] from the system (system.h, Linux): the X server going away, the sound
-//       server's connection, stderr kept quiet while sound drivers are probed;
+//       server's connection, stderr kept quiet while sound drivers are probed
+//       (the game's own lines still reach it: tell_player);
 //   [ ] no mouse (the pointer is hidden over the window), nothing saved, no
 //       command-line option.
 //
@@ -43,7 +47,7 @@ namespace {
 
 int fail(const char* what)
 {
-    fprintf(stderr, "glimmora: %s\n", what);
+    tell_player("%s", what);  // may come while the sound thread probes its drivers
     return 1;
 }
 

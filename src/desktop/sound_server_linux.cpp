@@ -92,6 +92,32 @@ bool sound_server_answering(int limit_ms)
     return now - ping_sent <= std::chrono::milliseconds(limit_ms);
 }
 
+bool sound_server_answers_within(int timeout_ms)
+{
+    if (!context) {
+        return false;
+    }
+    pa_operation* asked = pa_context_get_server_info(context, pinged, nullptr);
+    if (!asked) {
+        return false;
+    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    bool answered = false;
+    while (Clock::now() < deadline) {
+        take_in();
+        if (pa_operation_get_state(asked) != PA_OPERATION_RUNNING) {
+            answered = pa_operation_get_state(asked) == PA_OPERATION_DONE;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (pa_operation_get_state(asked) == PA_OPERATION_RUNNING) {
+        pa_operation_cancel(asked);
+    }
+    pa_operation_unref(asked);
+    return answered;
+}
+
 void sound_server_disconnect()
 {
     if (ping) {

@@ -18,7 +18,7 @@ bool display_server_answers();
 // the sound drivers find it (PULSE_SERVER, the user's runtime folder, the X
 // root window). Allegro's drivers ignore a server that goes away and come
 // back for none, and wait without limit on one that stops answering; the
-// sound thread looks with this. Used from one thread.
+// sound thread looks with this. Used from the sound thread only.
 enum class ServerAnswer {
     ANSWERED,  // connected
     NONE,      // no server there to connect to (refused, no socket)
@@ -32,18 +32,22 @@ bool sound_server_still_there();
 // the server counts as answering until one has waited longer than limit_ms.
 // Never waits.
 bool sound_server_answering(int limit_ms);
+// Whether the server answers a request of its own within timeout_ms (a
+// round trip, waited for).
+bool sound_server_answers_within(int timeout_ms);
 void sound_server_disconnect();
 
 // quiet_stderr_linux.cpp (POSIX). Standard error sent nowhere while one of
 // these lives: probing the sound drivers makes the unused ones print pages
-// of errors, where one line of the game's own says enough.
+// of errors, where one line of the game's own says enough. Any thread.
 class QuietStderr {
 public:
     QuietStderr();
     ~QuietStderr();
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_;
 };
+// One line of the game's own ("glimmora: " and the text, written whole), to
+// the player's standard error even while a QuietStderr lives on another
+// thread: it then goes through that one's copy of the original. Any thread.
+[[gnu::format(printf, 1, 2)]] void tell_player(const char* format, ...);

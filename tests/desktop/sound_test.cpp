@@ -17,12 +17,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "desktop/sound_allegro.h"
+#include "desktop/sound_seams.h"
+#include "desktop/system.h"
 #include "rules/sound.h"
 #include "view/sound_bank.h"
 #include "view/speakers.h"
@@ -106,17 +109,20 @@ protected:
 
     static void TearDownTestSuite()
     {
-        al_uninstall_system();
+        // Never beside a sound thread still letting the audio go: Allegro's
+        // lists would be torn down twice.
+        if (stop_sound(OPEN_WAIT_MS)) {
+            al_uninstall_system();
+        }
         remove_wave_device(wave_folder);
     }
 
     // Each test on the sound as the game opens it: from the sound thread.
     void SetUp() override
     {
-        start_sound();
+        ASSERT_TRUE(start_sound());
         ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
-        ASSERT_TRUE(al_is_audio_installed()) << "OpenAL's wave backend should stand in for a device";
-        ASSERT_NE(al_get_default_mixer(), nullptr);
+        ASSERT_TRUE(sound_heard(OPEN_WAIT_MS).device) << "OpenAL's wave backend should stand in for a device";
     }
 
     void TearDown() override
@@ -124,8 +130,74 @@ protected:
         EXPECT_TRUE(stop_sound(OPEN_WAIT_MS));
     }
 
+    // What the device does once the sound thread has taken everything posted.
+    static SoundHeard heard()
+    {
+        const SoundHeard h = sound_heard(OPEN_WAIT_MS);
+        EXPECT_TRUE(h.settled) << "the sound thread took nothing for " << OPEN_WAIT_MS << " ms";
+        return h;
+    }
+
+    // Whether what the sound thread says comes to pass within OPEN_WAIT_MS.
+    template <typename Pred>
+    static bool comes_to(Pred pred)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(OPEN_WAIT_MS);
+        while (!pred(heard())) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
     static constexpr int OPEN_WAIT_MS = 10000;
     static inline std::string wave_folder;
+};
+
+// A place the sound thread is held at until the test lets it go on (or the
+// hold goes out of scope).
+class Held {
+public:
+    explicit Held(SoundPoint point) : point_(point)
+    {
+        hold_sound_thread(point, [state = state_] {
+            std::unique_lock<std::mutex> lock(state->m);
+            state->reached = true;
+            state->cv.notify_all();
+            state->cv.wait(lock, [&] { return state->released; });
+        });
+    }
+    ~Held()
+    {
+        release();
+        hold_sound_thread(point_, {});
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+    // Whether the thread got there (within a generous while).
+    bool reached()
+    {
+        std::unique_lock<std::mutex> lock(state_->m);
+        return state_->cv.wait_for(lock, std::chrono::seconds(10), [this] { return state_->reached; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(state_->m);
+        state_->released = true;
+        state_->cv.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        bool reached = false, released = false;
+    };
+    SoundPoint point_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace
@@ -224,17 +296,20 @@ TEST_F(Sound, CuesPlayTheBankAndTheSongLoops)
     add_cue(out, SOUND_CASH_IN);
     play_sounds(player, out);
 
-    EXPECT_FALSE(speaker_looping());
+    EXPECT_GT(heard().one_shots, 0) << "no cue reached a free slot";
+
+    EXPECT_FALSE(heard().looping);
     out.song_on = 1;
     play_sounds(player, out);
-    EXPECT_TRUE(speaker_looping());
+    EXPECT_TRUE(heard().looping);
     out.song_on = 0;
     play_sounds(player, out);
-    EXPECT_FALSE(speaker_looping());
+    EXPECT_FALSE(heard().looping);
     out.song_on = 1;
     play_sounds(player, out);
+    EXPECT_TRUE(heard().looping);
     ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));  // while the song plays, with no stop first
-    EXPECT_FALSE(speaker_looping());
+    EXPECT_FALSE(heard().looping);
     out = SoundOut{};
     add_cue(out, SOUND_BLOCK);  // a cue with nothing loaded is silent, and still steps on
     play_sounds(player, out);
@@ -250,7 +325,7 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
     ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));
     ASSERT_EQ(chdir(empty), 0);
     testing::internal::CaptureStderr();
-    start_sound();
+    ASSERT_TRUE(start_sound());
     ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(chdir(here), 0);
@@ -269,7 +344,8 @@ TEST_F(Sound, MissingFilesOnlySilenceTheirCues)
     out.song_on = 1;
     play_sounds(player, out);
     EXPECT_EQ(player.melody_step, 1);
-    EXPECT_FALSE(speaker_looping());  // no song to play
+    EXPECT_FALSE(heard().looping);  // no song to play
+    EXPECT_EQ(heard().one_shots, 0);
     out = SoundOut{};
     play_sounds(player, out);
 }
@@ -278,58 +354,97 @@ TEST_F(Sound, OneInstanceLoopsTheSongForTheWholeRun)
 {
     for (int board = 0; board < 3; board++) {
         speaker_loop(SONG);
-        EXPECT_TRUE(speaker_looping());
+        EXPECT_TRUE(heard().looping);
         speaker_stop_loop();
-        EXPECT_FALSE(speaker_looping());
+        EXPECT_FALSE(heard().looping);
     }
-    EXPECT_EQ(speaker_loop_instances(), 1);
+    EXPECT_EQ(heard().loop_instances, 1);
 }
 
 // The game starts while the sound thread opens the sound: a song asked for
-// meanwhile (SPACE pressed at once) plays once the sound is open.
+// meanwhile (SPACE pressed at once) plays once the sound is open, and cues
+// asked for meanwhile are dropped, as late. The thread is held in its
+// opening until the game has asked.
 TEST_F(Sound, ASongAskedForWhileTheSoundOpensPlaysOnceItIsOpen)
 {
     ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));
-    start_sound();
+    Held opening(SoundPoint::PROBING);
+    ASSERT_TRUE(start_sound());
+    ASSERT_TRUE(opening.reached());
+    speaker_play(TOPP);
     speaker_loop(SONG);
+    opening.release();
     ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
-    EXPECT_TRUE(speaker_looping());
+    const SoundHeard h = heard();
+    EXPECT_TRUE(h.looping);
+    EXPECT_EQ(h.one_shots, 0);
 }
 
-// The sound thread holds the bank while a server leaves or comes back; a song
-// started or stopped meanwhile must not be lost.
-TEST_F(Sound, LoopCommandsWhileTheWatchHoldsTheBankAreApplied)
+// Loop commands that come while the sound thread is busy (opening, or taking
+// the sound down or up for a server) are not lost: the one asked for last is
+// what plays once the thread moves on.
+TEST_F(Sound, TheLoopAskedForLastWhileTheThreadIsBusyIsTheOneHeard)
 {
-    std::mutex m;
-    std::condition_variable cv;
-    const auto asked_meanwhile = [&](void (*ask)()) {
-        bool held = false, asked = false;
-        std::thread watch([&] {
-            hold_sound_bank([&] {
-                std::unique_lock<std::mutex> lock(m);
-                held = true;
-                cv.notify_all();
-                cv.wait(lock, [&] { return asked; });
-            });
-        });
-        {
-            std::unique_lock<std::mutex> lock(m);
-            cv.wait(lock, [&] { return held; });
+    struct Case {
+        const char* asked;
+        bool heard;
+    } cases[] = {{"L", true}, {"LS", false}, {"SL", true}, {"LSL", true}, {"LLS", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));
+        Held busy(SoundPoint::PROBING);
+        ASSERT_TRUE(start_sound());
+        ASSERT_TRUE(busy.reached());
+        for (const char* a = c.asked; *a; a++) {
+            *a == 'L' ? speaker_loop(SONG) : speaker_stop_loop();
         }
-        ask();
-        {
-            std::lock_guard<std::mutex> lock(m);
-            asked = true;
-        }
-        cv.notify_all();
-        watch.join();
-    };
+        busy.release();
+        ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
+        EXPECT_EQ(heard().looping, c.heard);
+    }
+}
+
+// While the drivers are probed, the whole process's stderr goes nowhere (the
+// unused drivers print pages of errors); a line the game says from another
+// thread meanwhile (the X server lost, the timer not created) still reaches
+// the player.
+TEST_F(Sound, TheGamesLinesReachThePlayerWhileTheDriversAreProbed)
+{
+    ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));
+    Held probing(SoundPoint::PROBING);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(start_sound());
+    ASSERT_TRUE(probing.reached());
+    tell_player("a line from the main thread while the drivers are probed");
+    fprintf(stderr, "a driver's page of errors\n");
+    probing.release();
+    ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "glimmora: a line from the main thread while the drivers are probed\n");
+}
+
+// A still screen (the title, a game over, the pause after a lost ball) keeps
+// no voice streaming silence: it is let go once nothing has been heard for a
+// while, and brought back for the next cue or song, which is then heard.
+TEST_F(Sound, TheVoiceIsLetGoWhileNothingIsHeardAndBackForTheNextSound)
+{
+    const auto let_go = [](const SoundHeard& h) { return h.device && !h.voice; };
+    ASSERT_TRUE(comes_to(let_go)) << "no sound was asked for, and the voice is still there";
+    const int shots = heard().one_shots;
+    speaker_play(TOPP);
+    SoundHeard h = heard();
+    EXPECT_TRUE(h.voice);
+    EXPECT_EQ(h.one_shots, shots + 1) << "the first cue after the voice came back was not played";
+    ASSERT_TRUE(comes_to(let_go)) << "the cue has sounded out, and the voice is still there";
     speaker_loop(SONG);
-    ASSERT_TRUE(speaker_looping());
-    asked_meanwhile([] { speaker_stop_loop(); });
-    EXPECT_FALSE(speaker_looping()) << "the stop asked while the bank was held";
-    asked_meanwhile([] { speaker_loop(SONG); });
-    EXPECT_TRUE(speaker_looping()) << "the start asked while the bank was held";
+    h = heard();
+    EXPECT_TRUE(h.voice);
+    EXPECT_TRUE(h.looping);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // longer than a voice is kept with nothing heard
+    EXPECT_TRUE(heard().voice) << "the voice was let go under the song";
+    EXPECT_TRUE(heard().looping);
+    speaker_stop_loop();
+    EXPECT_TRUE(comes_to(let_go)) << "the song stopped, and the voice is still there";
 }
 
 // A socket that takes the connection and never answers, as a stopped or hung
@@ -354,11 +469,11 @@ TEST_F(Sound, ASilentServerIsNeitherWaitedForNorOpened)
 
     testing::internal::CaptureStderr();
     const auto asked = std::chrono::steady_clock::now();
-    start_sound();
+    ASSERT_TRUE(start_sound());
     EXPECT_TRUE(sound_opened(OPEN_WAIT_MS));
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
     EXPECT_LT(took, 2.0);
-    EXPECT_FALSE(al_is_audio_installed());
+    EXPECT_FALSE(heard().device);
     EXPECT_TRUE(stop_sound(3000));  // no driver waits on the silent server: the thread ends, even on a busy machine
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "glimmora: the sound server does not answer; playing without sound until it does\n");
@@ -367,21 +482,31 @@ TEST_F(Sound, ASilentServerIsNeitherWaitedForNorOpened)
     close(mute);
     unlink(path.c_str());
     rmdir(folder);
-    start_sound();  // for TearDown, as every test leaves it
+    ASSERT_TRUE(start_sound());  // for TearDown, as every test leaves it
     ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
 }
 
+// A sound thread stuck in a driver at the end (one that waits on a server
+// that does not answer) is given up on, not waited for: the stop says so and
+// the program ends without Allegro's shutdown. Held here in its close for as
+// long as the stop takes. No second thread ever starts beside it, and the
+// same thread is waited for again once it goes on.
 TEST_F(Sound, AStopThatGaveUpNeverLeavesTwoThreadsOnTheSound)
 {
-    // Not waited for: the thread is left to end by itself, as when a driver is stuck.
-    EXPECT_FALSE(stop_sound(0));
-    // The next start waits for it to end, then opens the sound afresh on one thread.
-    start_sound();
+    ASSERT_TRUE(stop_sound(OPEN_WAIT_MS));
+    Held closing(SoundPoint::CLOSING);
+    ASSERT_TRUE(start_sound());
     ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
-    EXPECT_TRUE(al_is_audio_installed());
-    EXPECT_NE(al_get_default_mixer(), nullptr);
+    EXPECT_FALSE(stop_sound(100));
+    ASSERT_TRUE(closing.reached());
+    EXPECT_FALSE(start_sound()) << "a second thread started beside the one still in its close";
+    speaker_loop(SONG);  // nothing takes it: the speakers are silent meanwhile
+    closing.release();
     EXPECT_TRUE(stop_sound(OPEN_WAIT_MS));
-    EXPECT_FALSE(al_is_audio_installed());
-    start_sound();  // for TearDown, as every test leaves it
+    hold_sound_thread(SoundPoint::CLOSING, {});  // the next thread closes freely
+    ASSERT_TRUE(start_sound());
     ASSERT_TRUE(sound_opened(OPEN_WAIT_MS));
+    const SoundHeard h = heard();
+    EXPECT_TRUE(h.device);
+    EXPECT_FALSE(h.looping) << "a loop asked for while no thread took posts was kept";
 }
