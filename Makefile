@@ -31,6 +31,10 @@ test:
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) -L 'rules|view'
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) -L drawing
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) -L sanitized_game
+	cmake --preset tsan -B $(BUILD)-tsan $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-tsan -j $(JOBS) --target sound_tests glimmora
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -L sound -j $(JOBS)
+	ctest --test-dir $(BUILD)-tsan --output-on-failure -L sanitized_game
 
 # Formats every tracked C++ file in the project's style (.clang-format); make
 # test fails on a file that is not.
@@ -135,4 +139,4 @@ fresh-check:
 	FRESH_RELEASE=$(RELEASE) ./scripts/fresh-check.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-web $(BUILD)-fuzz $(BUILD)-fuzz-coverage $(BUILD)-fast $(BUILD)-lint
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan $(BUILD)-web $(BUILD)-fuzz $(BUILD)-fuzz-coverage $(BUILD)-fast $(BUILD)-lint

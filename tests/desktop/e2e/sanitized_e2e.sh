@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The real game built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# played in a real X server with sound (OpenAL Soft's wave backend) for about
-# a minute of random game keys, then ended with ESCAPE: it must exit 0 with no
-# report. LeakSanitizer reads lsan.supp, which names only Mesa's and Xlib's
-# libraries: a leak in the game's own code still fails.
+# The real game built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (or with ThreadSanitizer, in build-tsan), played in a real X server with
+# sound (OpenAL Soft's wave backend) for about a minute of random game keys,
+# then ended with ESCAPE: it must exit 0 with no report. LeakSanitizer reads
+# lsan.supp, which names only Mesa's and Xlib's libraries: a leak in the
+# game's own code still fails; ThreadSanitizer reads tsan.supp (Mesa's alone).
 #   sanitized_e2e.sh RUN_DIR [SECONDS, default 60] [SEED]
 run_dir=$1
 seconds=${2:-60}
@@ -20,12 +21,12 @@ printf '[general]\ndrivers = wave\n[wave]\nfile = %s\n' "$tmp/out.wav" >"$tmp/al
 # reports, and the driver's blocks would then come from an unknown module that
 # no suppression can name: preloaded, it stays mapped and is named. (The
 # sanitizer runtime must come first in the list.)
-asan=$(ldd "$run_dir/glimmora" | awk '/libasan/ { print $3 }')
+asan=$(ldd "$run_dir/glimmora" | awk '/libasan|libtsan/ { print $3 }')
 # shellcheck disable=SC2012 # the glob's first match; library paths hold no odd names
 dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
 start_game "$run_dir" HOME="$tmp/home" ALSOFT_CONF="$tmp/alsoft.conf" LD_PRELOAD="$asan${dri:+ $dri}" \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+  LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" TSAN_OPTIONS="suppressions=$here/tsan.supp"
 
 keys=(Left Right Up Down space 1 2 3 4)
 press space                     # the title asks for a game, the board is served
