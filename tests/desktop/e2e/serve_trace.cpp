@@ -1,7 +1,8 @@
 // serve_trace — plays level 1 from a fresh program with no keys held, through
 // the game's loop on the headless platform, and prints what the end-to-end
 // sound test listens for, in ticks counted from the SPACE that starts play:
-// the first block note heard, the ball lost, and the song stopped.
+// the first block note heard, the ball lost, the song stopped, and the song
+// started again on the next serve.
 #include <cstdio>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct Trace {
     long first_block_hit = -1;
     long ball_lost = -1;
     long song_stopped = -1;
+    long song_again = -1;
 };
 
 void look(const HeadlessFrame& frame, void* user)
@@ -29,6 +31,9 @@ void look(const HeadlessFrame& frame, void* user)
         }
         if (trace.song_stopped < 0 && s.kind == SpeakerCall::STOP_LOOP) {
             trace.song_stopped = t;
+        }
+        if (trace.song_stopped >= 0 && trace.song_again < 0 && s.kind == SpeakerCall::LOOP) {
+            trace.song_again = t;
         }
     }
     if (trace.ball_lost < 0 && frame.state == BALL_LOST) {
@@ -48,14 +53,14 @@ int main()
     run_events(loop, {{EventKind::KEY_DOWN, KEY_SPACE}, {EventKind::TICK, 0}, {EventKind::KEY_DOWN, KEY_SPACE}}, &ticks,
                nullptr, nullptr);
     trace.play_from = ticks;
-    for (int t = 1; t <= 60 * 60 && trace.song_stopped < 0; t++) {
+    for (int t = 1; t <= 60 * 60 && trace.song_again < 0; t++) {
         run_events(loop, {{EventKind::TICK, 0}}, &ticks, look, &trace);
     }
-    if (trace.song_stopped < 0) {
-        fprintf(stderr, "serve_trace: the ball was not lost within a minute\n");
+    if (trace.song_again < 0) {
+        fprintf(stderr, "serve_trace: the ball was not lost and served again within a minute\n");
         return 1;
     }
-    printf("first_block_hit %ld\nball_lost %ld\nsong_stopped %ld\n", trace.first_block_hit, trace.ball_lost,
-           trace.song_stopped);
+    printf("first_block_hit %ld\nball_lost %ld\nsong_stopped %ld\nsong_again %ld\n", trace.first_block_hit,
+           trace.ball_lost, trace.song_stopped, trace.song_again);
     return 0;
 }

@@ -12,6 +12,7 @@ start_x
 
 read -r _ hit_tick < <("$tools/serve_trace" | grep first_block_hit)
 read -r _ lost_tick < <("$tools/serve_trace" | grep ball_lost)
+read -r _ again_tick < <("$tools/serve_trace" | grep song_again)
 
 mkdir "$tmp/home"
 printf '[audio]\ndriver = openal\n' >"$tmp/home/.allegro5rc"
@@ -68,5 +69,15 @@ check "the song stops after the ball is lost" silent "$("$tools/wav_probe" rms "
   "$(at_tick "$lost_tick" 0.3)" "$(at_tick "$lost_tick" 1.4)")"
 check "the song plays again on the next serve" \
   above "$("$tools/wav_probe" rms "$wav" "$(at_tick "$lost_tick" 2.0)" "$(at_tick "$lost_tick" 2.8)")" 0.02
+
+# The first sound after a still while: the voice is let go in the pause after
+# the lost ball, and the song of the next serve must still start on its tick.
+# The block note's place in the recording gives the game's clock there.
+again_at=$("$tools/wav_probe" onset "$wav" 0.01 "$(at_tick "$lost_tick" 0.3)")
+late_ms=$(awk -v g="$again_at" -v m="$match_at" -v h="$hit_tick" -v a="$again_tick" \
+  'BEGIN { printf "%.0f", (g - m - (a - h) / 60) * 1000 }')
+echo "  the song comes back at ${again_at} s, ${late_ms} ms from its tick (tick $again_tick, reckoned from the block note)"
+check "the song after the still pause starts on its tick (${late_ms} ms; limit 100 either way)" \
+  awk -v l="$late_ms" 'BEGIN { exit !(l > -100 && l < 100) }'
 
 finish

@@ -2,7 +2,7 @@
 // OpenAL Soft's wave backend writes it) for the end-to-end sound test.
 //
 //   wav_probe rms FILE FROM TO          RMS level of the mix in [FROM, TO) seconds
-//   wav_probe onset FILE LEVEL          first time a 10 ms stretch is louder than LEVEL
+//   wav_probe onset FILE LEVEL [FROM]   first time (from FROM seconds on) a 10 ms stretch is louder than LEVEL
 //   wav_probe match FILE SOUND FROM TO  how closely a game sound (.ogg) appears in
 //                                       [FROM, TO): the best normalized correlation
 //                                       (1 = exactly there) and where
@@ -142,10 +142,10 @@ int main(int argc, char** argv)
     if (mode == "rms" && argc == 5) {
         const Pcm pcm = read_wav(argv[2]);
         printf("%.5f\n", rms(pcm, at(pcm, argv[3]), at(pcm, argv[4])));
-    } else if (mode == "onset" && argc == 4) {
+    } else if (mode == "onset" && (argc == 4 || argc == 5)) {
         const Pcm pcm = read_wav(argv[2]);
         const size_t step = pcm.rate / 100;
-        for (size_t i = 0; i + step <= pcm.mono.size(); i += step) {
+        for (size_t i = argc == 5 ? at(pcm, argv[4]) : 0; i + step <= pcm.mono.size(); i += step) {
             if (rms(pcm, i, i + step) > atof(argv[3])) {
                 printf("%.3f\n", double(i) / pcm.rate);
                 return 0;
@@ -180,7 +180,7 @@ int main(int argc, char** argv)
         printf("%.3f %.3f\n", best, best_at);
         al_uninstall_system();
     } else {
-        fprintf(stderr, "usage: wav_probe rms FILE FROM TO | onset FILE LEVEL | match FILE SOUND FROM TO\n");
+        fprintf(stderr, "usage: wav_probe rms FILE FROM TO | onset FILE LEVEL [FROM] | match FILE SOUND FROM TO\n");
         return 2;
     }
     return 0;
