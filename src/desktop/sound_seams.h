@@ -12,12 +12,12 @@ bool sound_opened(int wait_ms);
 
 // The device as the sound thread left it.
 struct SoundHeard {
-    bool settled = false;     // the thread has taken everything posted before the call
-    bool device = false;      // the audio system installed and the default mixer up
-    bool voice = false;       // a voice plays the mixer (let go while nothing is heard)
-    bool looping = false;     // the loop is heard now
-    int loop_instances = 0;   // instances the loop has had since start_sound: one for the whole run
-    int one_shots = 0;        // one-shot samples played since start_sound
+    bool settled = false;    // the thread has taken everything posted before the call
+    bool device = false;     // the audio system installed and the default mixer up
+    bool voice = false;      // a voice plays the mixer (let go while nothing is heard)
+    bool looping = false;    // the loop is heard now
+    int loop_instances = 0;  // instances the loop has had since start_sound: one for the whole run
+    int one_shots = 0;       // one-shot samples played since start_sound
 };
 // Once the thread has taken everything posted so far, waiting up to wait_ms
 // (settled says whether it had). Main thread.
