@@ -3,16 +3,22 @@
 # device) and prints the figures: time from exec to the first frame on screen,
 # CPU use idling on the title screen, waiting on READY and during play, each
 # beside the same game drawing every frame (glimmora-every-frame), and peak
-# resident memory.
+# resident memory. Then the title screen once more with a sound server (a
+# private PulseAudio): the game's CPU and the server's together, beside the
+# game's with no sound device.
 #   scripts/bench.sh [RUN_DIR, default build/run] [SECONDS per phase, default 10]
 run_dir=$(cd "${1:-build/run}" && pwd)
 seconds=${2:-10}
 # The end-to-end tests' helpers: a private Xvfb started with a bound ($tmp,
 # $DISPLAY, $xvfb_pid, $game_pid), and everything stopped and removed on exit.
 . "$(dirname "$0")/../tests/support/e2e_lib.sh"
+. "$(dirname "$0")/../tests/support/pulse_server.sh"
+trap 'stop_pulse; cleanup' EXIT
 set -e
 start_x
 xvfb=$xvfb_pid
+# No sound device for the measures below: no server to find (and no sound card here).
+export PULSE_SERVER=unix:$tmp/no-server
 
 clock_ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -73,11 +79,49 @@ measure() {
   wait "$game" 2>/dev/null || true
 }
 
+# The title alone, once the game has let its voice go (a few seconds with
+# nothing heard): the game's CPU and the sound server's (when one runs) over
+# the same seconds. Sets title_game and title_server, in % of one core.
+measure_title() {
+  (cd "$run_dir" && exec env HOME="$tmp" ./glimmora 2>"$tmp/game.err") &
+  game=$!
+  game_pid=$game
+  for _ in $(seq 2000); do
+    menu_on_screen && break
+    kill -0 "$game" 2>/dev/null || { echo "bench: glimmora ended before its title screen:"; cat "$tmp/game.err"; exit 1; }
+    sleep 0.01
+  done
+  sleep 5
+  local game_before server_before=0 game_after server_after=0
+  game_before=$(cpu_ticks "$game")
+  [ -n "$pulse_pid" ] && server_before=$(cpu_ticks "$pulse_pid")
+  sleep "$seconds"
+  game_after=$(cpu_ticks "$game")
+  [ -n "$pulse_pid" ] && server_after=$(cpu_ticks "$pulse_pid")
+  title_game=$(awk -v t="$((game_after - game_before))" -v hz="$clock_ticks" -v s="$seconds" \
+    'BEGIN { printf "%.2f", 100 * t / hz / s }')
+  title_server=$(awk -v t="$((server_after - server_before))" -v hz="$clock_ticks" -v s="$seconds" \
+    'BEGIN { printf "%.2f", 100 * t / hz / s }')
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^glimmora$" | head -n 1)
+  [ -n "$wid" ] || { echo "bench: the game window is not there"; exit 1; }
+  xdotool windowfocus "$wid"
+  xdotool key Escape
+  wait "$game" 2>/dev/null || true
+}
+
 # The yardstick first: the same game built to draw every frame, as the
 # desktop did before it left out a frame that shows the picture already there.
 measure glimmora-every-frame
 every_menu=$menu_cpu every_ready=$ready_cpu every_play=$play_cpu
 measure glimmora
+# The title with no sound device, then with a sound server.
+measure_title
+grep -q "no sound device" "$tmp/game.err" || { echo "bench: the game found a sound device:"; cat "$tmp/game.err"; exit 1; }
+silent_title=$title_game
+start_pulse
+measure_title
+[ ! -s "$tmp/game.err" ] || { echo "bench: the game did not play on the sound server:"; cat "$tmp/game.err"; exit 1; }
+stop_pulse
 
 echo "exec to first frame:      ${first_frame} ms (includes screenshot polling, about 50 ms)"
 echo "CPU, idle on the menu:    ${menu_cpu}"
@@ -87,3 +131,7 @@ echo "    every frame drawn:    ${every_ready}"
 echo "CPU, during play:         ${play_cpu}"
 echo "    every frame drawn:    ${every_play}"
 echo "peak resident memory:     $((peak_kib / 1024)) MiB (${peak_kib} KiB)"
+echo "CPU, the menu with a sound server (PulseAudio on a null sink), after 5 s:"
+awk -v g="$title_game" -v p="$title_server" -v n="$silent_title" 'BEGIN {
+  printf "    the game %.2f %% + the server %.2f %% = %.2f %% of one core,\n", g, p, g + p
+  printf "    against %.2f %% with no sound device: %.2f times (target: within 1.3)\n", n, (n > 0 ? (g + p) / n : 0) }'
