@@ -21,6 +21,7 @@ int quiet_count;  // QuietStderr objects alive (one at a time in practice)
 
 }  // namespace
 
+// Any thread (the sound thread, probing the drivers).
 QuietStderr::QuietStderr()
 {
     std::lock_guard<std::mutex> hold(player_lock);
@@ -41,6 +42,7 @@ QuietStderr::QuietStderr()
     }
 }
 
+// The thread that made it.
 QuietStderr::~QuietStderr()
 {
     std::lock_guard<std::mutex> hold(player_lock);
@@ -55,6 +57,7 @@ QuietStderr::~QuietStderr()
     }
 }
 
+// Any thread.
 void tell_player(const char* format, ...)
 {
     char line[1024];

@@ -1,5 +1,6 @@
 // sound_server_linux.cpp — desktop (libpulse): one client connection to the
-// sound server, made and polled without ever blocking for long.
+// sound server, made and polled without ever blocking for long. Every
+// function here is called from the sound thread only.
 #include <chrono>
 #include <thread>
 
