@@ -13,7 +13,7 @@ seconds=${2:-10}
 # $DISPLAY, $xvfb_pid, $game_pid), and everything stopped and removed on exit.
 . "$(dirname "$0")/../tests/support/e2e_lib.sh"
 . "$(dirname "$0")/../tests/support/pulse_server.sh"
-trap 'stop_pulse; cleanup' EXIT
+trap 'set +e; stop_pulse; cleanup' EXIT  # every step, whatever failed
 set -e
 start_x
 xvfb=$xvfb_pid
