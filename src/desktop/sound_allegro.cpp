@@ -67,7 +67,8 @@ struct DriverQuirks {
 // run (it keeps a freed device list and crashes on it), so a loss under it
 // only lets the voice go, and a return makes a new one on the same mixer; and
 // its voice, let go, first waits for the server to play out what it holds
-// (1.3 s on a null sink). The OpenAL driver holds its device from the start,
+// (on a null sink: 1.3 s half a second after the voice started, 70 ms once it
+// has played for 2.5 s). The OpenAL driver holds its device from the start,
 // so it is reopened whole; OpenAL Soft looks for its backends once a run, so a
 // server that starts after the game is never found; its voice goes at once.
 constexpr DriverQuirks DRIVERS[] = {
