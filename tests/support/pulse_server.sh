@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2154  # $tmp comes from e2e_lib.sh, sourced first
 # A private PulseAudio server for a script that sources this (after
 # e2e_lib.sh, which sets $tmp): a null sink on a socket of its own, run as an
 # unprivileged user since the scripts may run as root, as a player's desktop
