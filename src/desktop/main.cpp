@@ -6,8 +6,11 @@
 //          codes onto the game's), the window's close box and its focus lost,
 //          one at a time;
 //   [x] 3. frames: once no event is waiting, on the paint primitives of
-//          view/paint.h (paint_allegro.cpp), into an 800 x 600 window with its
-//          icon (window_icon.cpp), flipped at once;
+//          view/paint.h (paint_allegro.cpp), into a window with its icon
+//          (window_icon.cpp) that opens at 800 x 600 and can be resized,
+//          maximised and made fullscreen (F11, Alt+Enter), the picture scaled
+//          to fit it; flipped at once, and drawn again whole when the window's
+//          size changes or part of it is uncovered;
 //   [x] 4. done: the loop ends, then the display, timer, queue and sound go;
 //   [x] the speaker primitives of view/speakers.h (sound_allegro.cpp): they
 //       post to a sound thread, the only caller of Allegro's audio, which
@@ -113,44 +116,147 @@ int leave(int status)
     return status;
 }
 
+// The window's own keys, never the game's: F11 and Alt+Enter toggle
+// fullscreen, as the desktop's convention has it (the game's keys do not use them).
+bool fullscreen_key(const ALLEGRO_KEYBOARD_EVENT& key)
+{
+    const bool enter = key.keycode == ALLEGRO_KEY_ENTER || key.keycode == ALLEGRO_KEY_PAD_ENTER;
+    return key.keycode == ALLEGRO_KEY_F11 || (enter && (key.modifiers & ALLEGRO_KEYMOD_ALT));
+}
+
 // Allegro's events as the game's: false when the game takes no part in it.
 bool game_event(const ALLEGRO_EVENT& event, Event& out)
 {
     switch (event.type) {
     case ALLEGRO_EVENT_TIMER: out = {EventKind::TICK, 0}; return true;
-    case ALLEGRO_EVENT_KEY_DOWN: out = {EventKind::KEY_DOWN, game_key(event.keyboard.keycode)}; return true;
-    case ALLEGRO_EVENT_KEY_UP: out = {EventKind::KEY_UP, game_key(event.keyboard.keycode)}; return true;
+    case ALLEGRO_EVENT_KEY_DOWN:
+    case ALLEGRO_EVENT_KEY_UP:
+        if (event.keyboard.keycode == ALLEGRO_KEY_F11) {
+            return false;
+        }
+        out = {event.type == ALLEGRO_EVENT_KEY_DOWN ? EventKind::KEY_DOWN : EventKind::KEY_UP,
+               game_key(event.keyboard.keycode)};
+        return true;
     case ALLEGRO_EVENT_DISPLAY_CLOSE: out = {EventKind::CLOSE, 0}; return true;
     case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT: out = {EventKind::FOCUS_LOST, 0}; return true;
     default: return false;
     }
 }
 
-void run_loop(Loop& loop, ALLEGRO_EVENT_QUEUE* queue)
+#ifdef GLIMMORA_TRACE_EVENTS
+// The end-to-end tests' build (glimmora-traced): every event the game takes,
+// the game's hash after each tick, the window's sizes and each picture shown,
+// one line each on stdout, so that a test waits for the state a key is for and
+// replays the game's events through the rules.
+constexpr bool TRACED = true;
+#else
+constexpr bool TRACED = false;
+#endif
+
+void trace_event(const Loop& loop, const Event& event)
+{
+    switch (event.kind) {
+    case EventKind::TICK: printf("tick %016llx\n", (unsigned long long)hash_game(loop.game)); break;
+    case EventKind::KEY_DOWN: printf("down %d\n", int(event.key)); break;
+    case EventKind::KEY_UP: printf("up %d\n", int(event.key)); break;
+    case EventKind::FOCUS_LOST: printf("focus-lost\n"); break;
+    case EventKind::CLOSE: printf("close\n"); break;
+    }
+}
+
+void trace_shown(ALLEGRO_DISPLAY* display, const char* how)
+{
+    const PictureView& v = picture_view();
+    printf("%s %d %d picture %d %d %d %d\n", how, al_get_display_width(display), al_get_display_height(display), v.left,
+           v.top, v.width, v.height);
+}
+
+// The picture follows the window's size: the largest whole picture that fits.
+void follow_window_size(ALLEGRO_DISPLAY* display)
+{
+    if (!set_picture_view(al_get_display_width(display), al_get_display_height(display))) {
+        static bool said;
+        if (!said) {
+            said = true;
+            fprintf(stderr,
+                    "glimmora: the font %s could not be loaded at this window's size; "
+                    "the texts are drawn small\n",
+                    FONT_FILE);
+        }
+    }
+}
+
+// Allegro asks the window manager to toggle its fullscreen state. Its own flag
+// does not see the window manager's fullscreen, so it is asked for the
+// opposite of that flag, which always toggles: from the window manager's
+// fullscreen too, F11 leaves.
+void toggle_fullscreen(ALLEGRO_DISPLAY* display)
+{
+    const bool flagged = al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW;
+    al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, !flagged);
+    follow_window_size(display);
+}
+
+void run_loop(Loop& loop, ALLEGRO_DISPLAY* display, ALLEGRO_EVENT_QUEUE* queue)
 {
     ALLEGRO_EVENT event;
+    bool picture_lost = false;  // what the window shows is not the picture any more
     while (!loop_done(loop)) {
         al_wait_for_event(queue, &event);
         Event game;
         if (game_event(event, game)) {
             loop_event(loop, game);
+            if constexpr (TRACED) {
+                trace_event(loop, game);
+            }
+        } else if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE) {
+            // A resize, a maximise or a fullscreen switch: the game goes on as
+            // it was, and the picture is drawn again whole at the new size.
+            al_acknowledge_resize(display);
+            follow_window_size(display);
+            picture_lost = true;
+            if constexpr (TRACED) {
+                printf("resized %d %d\n", al_get_display_width(display), al_get_display_height(display));
+            }
         } else if (event.type == ALLEGRO_EVENT_DISPLAY_EXPOSE) {
             // Part of the window was uncovered, and what it showed there is gone.
-            redraw_shown_frame(loop);
-            al_flip_display();
+            picture_lost = true;
+        } else if (event.type == ALLEGRO_EVENT_KEY_CHAR && !event.keyboard.repeat && fullscreen_key(event.keyboard)) {
+            toggle_fullscreen(display);
+            picture_lost = true;
+            if constexpr (TRACED) {
+                printf("fullscreen-key\n");
+            }
         }
-        // A frame only once the queue is empty: ticks that pile up are run first.
-        if (al_is_event_queue_empty(queue) && take_frame(loop)) {
+        // A frame only once the queue is empty: ticks that pile up are run
+        // first, and a burst of resizes is drawn once.
+        if (!al_is_event_queue_empty(queue)) {
+            continue;
+        }
+        const bool due = take_frame(loop);
 #ifdef GLIMMORA_DRAW_EVERY_FRAME
-            const bool unchanged = false;  // the benchmark's yardstick: every frame drawn
+        const bool unchanged = false;  // the benchmark's yardstick: every frame drawn
 #else
-            const bool unchanged = frame_unchanged(loop);
+        const bool unchanged = due && frame_unchanged(loop);
 #endif
-            if (unchanged) {
+        if (due && !unchanged) {
+            draw_loop_frame(loop);
+            al_flip_display();
+            picture_lost = false;
+            if constexpr (TRACED) {
+                trace_shown(display, "drawn");
+            }
+        } else {
+            if (due) {
                 frame_shown(loop);  // a still picture (the title, READY, a pause) is not drawn again
-            } else {
-                draw_loop_frame(loop);
+            }
+            if (picture_lost) {
+                redraw_shown_frame(loop);
                 al_flip_display();
+                picture_lost = false;
+                if constexpr (TRACED) {
+                    trace_shown(display, "redrawn");
+                }
             }
         }
     }
@@ -166,6 +272,9 @@ void run_loop(Loop& loop, ALLEGRO_EVENT_QUEUE* queue)
 // the command line, it starts the game.
 int main()
 {
+    if constexpr (TRACED) {
+        setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it happens, for the test that waits on it
+    }
     // The game lives here for the whole run; reserved once, never reallocated.
     auto loop = std::make_unique<Loop>();
     start_loop(*loop);
@@ -177,7 +286,9 @@ int main()
     const auto asked = std::chrono::steady_clock::now();
     // A still picture is not drawn again, so the window must say when part of
     // it was uncovered and lost.
-    al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
+    // The window can be resized, maximised and made fullscreen: the picture
+    // is scaled to fit it (paint_allegro.cpp).
+    al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS | ALLEGRO_RESIZABLE);
     ALLEGRO_DISPLAY* display = al_create_display(int(SCREEN_W), int(SCREEN_H));
     if (!display) {
         return window_failure(std::chrono::steady_clock::now() - asked);
@@ -205,6 +316,7 @@ int main()
     if (!load_allegro_fonts() || !fonts_usable()) {
         return font_failure();
     }
+    follow_window_size(display);
     start_sound();
 
     al_hide_mouse_cursor(display);
@@ -215,7 +327,7 @@ int main()
     al_register_event_source(queue, al_get_timer_event_source(timer));
     al_start_timer(timer);
 
-    run_loop(*loop, queue);
+    run_loop(*loop, display, queue);
 
     al_destroy_display(display);
     al_destroy_timer(timer);
