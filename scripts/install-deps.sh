@@ -40,7 +40,7 @@ game=(g++ make "${play_depends[@]}")
 deb=(build-essential dpkg-dev fakeroot lintian devscripts appstream "${all_depends[@]}")
 web=(emscripten)
 fuzz=(cmake make clang libclang-rt-dev llvm)
-test=(git clang-format xvfb xdotool imagemagick x11-utils man-db file pulseaudio pulseaudio-utils
+test=(git clang-format xvfb xdotool imagemagick x11-utils openbox man-db file pulseaudio pulseaudio-utils
       chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver python3-websockets python3-debian
       shellcheck python3-pyflakes nodejs npm clang-tidy
       "${deb[@]}" "${web[@]}" "${fuzz[@]}")

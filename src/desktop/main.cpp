@@ -156,7 +156,9 @@ constexpr bool TRACED = false;
 void trace_event(const Loop& loop, const Event& event)
 {
     switch (event.kind) {
-    case EventKind::TICK: printf("tick %016llx\n", (unsigned long long)hash_game(loop.game)); break;
+    case EventKind::TICK:
+        printf("tick %016llx state %d\n", (unsigned long long)hash_game(loop.game), int(loop.game.state));
+        break;
     case EventKind::KEY_DOWN: printf("down %d\n", int(event.key)); break;
     case EventKind::KEY_UP: printf("up %d\n", int(event.key)); break;
     case EventKind::FOCUS_LOST: printf("focus-lost\n"); break;

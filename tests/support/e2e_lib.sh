@@ -8,10 +8,12 @@ checks=0
 tmp=$(mktemp -d)
 game_pid=""
 xvfb_pid=""
+wm_pid=""
 
 cleanup() {  # runs whole even under a caller's set -e: a process already gone is no reason to keep the rest
   set +e
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$tmp"
@@ -35,9 +37,9 @@ finish() {
   [ "$fails" -eq 0 ]
 }
 
-start_x() {  # a fresh Xvfb on a free display number
+start_x() {  # start_x [WxH]: a fresh Xvfb on a free display number, 1024x768 unless told
   exec 3>"$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do
@@ -47,6 +49,16 @@ start_x() {  # a fresh Xvfb on a free display number
   [ -s "$tmp/display" ] || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; exit 1; }
   DISPLAY=":$(head -n 1 "$tmp/display")"
   export DISPLAY
+}
+
+start_wm() {  # openbox, as Debian configures it, on the X server; returns once it manages windows
+  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$tmp/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  echo "the window manager did not start:"; cat "$tmp/wm.log"; exit 1
 }
 
 start_game() {  # start_game RUN_DIR [ENV=VALUE...] [-- ARG...]: sets $game_pid and $wid
