@@ -33,7 +33,7 @@ import urllib.parse
 # The page's script, part by part, in the order the page needs them: the
 # shared names first, the start last.
 PAGE_SCRIPTS = ["page.js", "paint_canvas.js", "sound_web.js", "messages.js", "loading.js", "focus.js",
-                "play_loop.js", "main.js"]
+                "fullscreen.js", "play_loop.js", "main.js"]
 
 
 def hashed_name(name, data):

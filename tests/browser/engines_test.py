@@ -85,7 +85,8 @@ class SeleniumPage:
     def key(self, name):
         from selenium.webdriver.common.action_chains import ActionChains
         from selenium.webdriver.common.keys import Keys
-        ActionChains(self.driver).send_keys({"Space": Keys.SPACE, "Escape": Keys.ESCAPE}[name]).perform()
+        keys = {"Space": Keys.SPACE, "Escape": Keys.ESCAPE, "Tab": Keys.TAB, "Enter": Keys.ENTER}
+        ActionChains(self.driver).send_keys(keys[name]).perform()
 
     def resize(self, width, height):
         self.driver.set_window_size(width, height)
@@ -153,7 +154,7 @@ class FirefoxPage:
              "toolkit.telemetry.reportingpolicy.firstRun": False, "app.update.disabledForTesting": True,
              "browser.aboutwelcome.enabled": False, "network.captive-portal-service.enabled": False}
 
-    def __init__(self, profile):
+    def __init__(self, profile, headless=True):
         import websockets
         with open(os.path.join(profile, "user.js"), "w") as prefs:
             for name, value in self.PREFS.items():
@@ -162,7 +163,7 @@ class FirefoxPage:
             s.bind(("127.0.0.1", 0))
             port = s.getsockname()[1]
         self.process = subprocess.Popen(
-            ["/usr/bin/firefox-esr", "--headless", "--no-remote", "--profile", profile,
+            ["/usr/bin/firefox-esr", *(["--headless"] if headless else []), "--no-remote", "--profile", profile,
              f"--remote-debugging-port={port}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(profile, "firefox.log"), "w"))
         self.loop = asyncio.new_event_loop()
@@ -215,7 +216,7 @@ class FirefoxPage:
         return json.loads(result["result"]["value"])
 
     def key(self, name):
-        value = {"Space": " ", "Escape": "\uE00C"}[name]
+        value = {"Space": " ", "Escape": "\uE00C", "Tab": "\uE004", "Enter": "\uE006"}[name]
         self.command("input.performActions", {"context": self.context, "actions": [
             {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": value},
                                                           {"type": "keyUp", "value": value}]}]})
@@ -510,6 +511,33 @@ def hidden_during_play(name, page):
           hidden == 0 and back["hash"] == seen[away]["hash"] and started == 0, f"{seen}, {started} started")
 
 
+FULLSCREEN_CONTROL = """(() => { const b = document.getElementById('fullscreen');
+  return [!b.hidden && b.offsetWidth > 0, b.tagName, b.textContent.trim(), b.getAttribute('aria-pressed'),
+          document.activeElement === b]; })()"""
+
+
+def fullscreen_control(name, page):
+    """The fullscreen control shown, named and reached by Tab from the picture;
+    Enter on it puts the page fullscreen and back where the engine grants it
+    (headless Firefox refuses every request: its page never has the focus)."""
+    page.js("(() => { document.getElementById('game').focus(); return 0; })()")
+    page.key("Tab")
+    seen = page.js(FULLSCREEN_CONTROL)
+    check(f"{name}: the fullscreen control is a button named Full screen, not pressed, reached by Tab",
+          seen == [True, "BUTTON", "Full screen", "false", True], f"{seen}")
+    if not page.js("document.hasFocus()"):
+        print(f"  {name}: the page does not have the focus here; fullscreen is not asked for")
+        return
+    page.key("Enter")
+    check(f"{name}: Enter on it puts the page fullscreen, said as pressed", wait_for(lambda: page.js(
+        "document.fullscreenElement === document.documentElement && "
+        "document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true'"), 5))
+    page.key("Enter")
+    check(f"{name}: Enter again leaves it, said as not pressed", wait_for(lambda: page.js(
+        "document.fullscreenElement === null && "
+        "document.getElementById('fullscreen').getAttribute('aria-pressed') === 'false'"), 5))
+
+
 def scenario(name, page, url, state_hashes, sound_folder):
     page.open(url)
     if name != "firefox":  # Selenium has no preload: the listeners go in once the page is there
@@ -524,6 +552,9 @@ def scenario(name, page, url, state_hashes, sound_folder):
     if name == "chromium":
         chromium_rotation(page)
     page.resize(1280, 800)
+    if name in ("chromium", "firefox"):
+        fullscreen_control(name, page)
+        page.resize(1280, 800)
     page.js(WATCH_SONG)
     page.key("Space")
     check(f"{name}: after SPACE level 1's dark red block stands in its cell",

@@ -7,7 +7,8 @@ Serves SITE_DIR on a loopback port, opens the page, presses keys and reads the
 canvas: the title screen, level 1's blocks after SPACE and its song started
 once, the ball still until the second SPACE and moving
 after it, the sound suspended while the page is hidden, no pointer over the
-picture, no scrolling on the game's keys, and the page's word after ESCAPE. Then the determinism check: the seeded key script
+picture, the fullscreen control (reached by Tab, Enter in and out, hidden without
+the Fullscreen API), no scrolling on the game's keys, and the page's word after ESCAPE. Then the determinism check: the seeded key script
 played by the WebAssembly core inside the page and by the desktop build's core
 (STATE_HASHES) gives the same hash of the whole game after every tick.
 """
@@ -164,6 +165,46 @@ def press(driver, key):
     ActionChains(driver).send_keys(key).perform()
 
 
+# The fullscreen control and what it shows, read in the page.
+CONTROL = """const b = document.getElementById('fullscreen'), c = document.getElementById('game'),
+  box = c.getBoundingClientRect();
+return {shown: !b.hidden && b.offsetWidth > 0, name: b.textContent.trim(), tag: b.tagName,
+        pressed: b.getAttribute('aria-pressed'), focused: document.activeElement === b,
+        fullscreen: document.fullscreenElement === document.documentElement,
+        window: [innerWidth, innerHeight], box: [box.left, box.top, box.width, box.height],
+        store: [c.width, c.height], ratio: devicePixelRatio};"""
+
+
+def fullscreen_control(driver):
+    """As a keyboard player meets it: reached by Tab from the picture, Enter
+    puts the page fullscreen, the picture as large as the screen allows, and
+    Enter again gives the window back."""
+    driver.execute_script("document.getElementById('game').focus();")
+    press(driver, Keys.TAB)
+    before = driver.execute_script(CONTROL)
+    check("the fullscreen control is a button named Full screen, not pressed, reached by Tab from the picture",
+          before["shown"] and before["tag"] == "BUTTON" and before["name"] == "Full screen" and
+          before["pressed"] == "false" and before["focused"], f"{before}")
+    press(driver, Keys.ENTER)
+    entered = wait_for(lambda: driver.execute_script(CONTROL)["fullscreen"], 5)
+    seen = driver.execute_script(CONTROL)
+    check("Enter on it puts the page fullscreen, said to a screen reader as pressed",
+          entered and seen["pressed"] == "true" and seen["focused"], f"{seen}")
+    (width, height), (left, top, box_w, box_h) = seen["window"], seen["box"]
+    check("fullscreen, the picture is as large as the screen allows with its shape kept, centred, at the "
+          "screen's resolution", abs(box_w - min(width, height * 4 / 3)) <= 1 and abs(box_h - box_w * 3 / 4) <= 1
+          and abs(left - (width - box_w) / 2) <= 1 and
+          abs(seen["store"][0] - round(box_w * seen["ratio"])) <= 1, f"{seen}")
+    check("and the title is drawn again at that size", wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 5),
+          f"pixel {pixel(driver, 20, 400)}")
+    press(driver, Keys.ENTER)
+    left_it = wait_for(lambda: not driver.execute_script(CONTROL)["fullscreen"], 5)
+    after = driver.execute_script(CONTROL)
+    check("Enter again gives the window back as it was, said as not pressed",
+          left_it and after["pressed"] == "false" and after["window"] == before["window"] and after["focused"],
+          f"{after}")
+
+
 def main(site, state_hashes, shots=None):
     server = serve(site)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
@@ -199,6 +240,8 @@ def play(url, state_hashes, shots):
                   driver.execute_script("return [getComputedStyle(document.getElementById('game')).cursor,"
                                         " getComputedStyle(document.getElementById('keys')).cursor];")
                   == ["none", "auto"])
+
+            fullscreen_control(driver)
 
             # The song must start once, on its decoded file, whenever the
             # decoding ends. Each looping source started is counted.
@@ -332,6 +375,13 @@ def play(url, state_hashes, shots):
             check("and plays: SPACE serves level 1", wait_for(lambda: pixel(driver, 272, 209) == DARK_RED, 5))
             logs = [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
             check("the page logs no error, under the strict Content-Security-Policy", not logs, "; ".join(logs))
+            # A browser without the Fullscreen API (or one that turns it off) shows no control.
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+                "source": "Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => false});"})
+            driver.refresh()
+            wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 20)
+            check("where the Fullscreen API is missing, the control stays hidden",
+                  driver.execute_script("return document.getElementById('fullscreen').hidden;"))
         finally:
             driver.quit()
 

@@ -68,6 +68,7 @@ async function start() {
   performance.mark("glimmora:font loaded");
   backing.watch();
   watchFocus();
+  watchFullscreen();
   play(game);
   // The sounds are wanted from the first key on, not for the first picture:
   // fetched and decoded once it is drawn, they leave the module and the font

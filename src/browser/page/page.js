@@ -2,9 +2,10 @@
 // loads the font, the loader and the WebAssembly game side by side
 // (loading.js, main.js), says in words what went wrong when something does
 // (messages.js), feeds the game its keys and 60 Hz ticks from animation frames
-// (play_loop.js, focus.js), draws through the canvas at the screen's own
-// resolution (paint_canvas.js) and plays the sounds through Web Audio
-// (sound_web.js). publish.py joins the parts, in that order, into one script.
+// (play_loop.js, focus.js), offers the picture fullscreen (fullscreen.js),
+// draws through the canvas at the screen's own resolution (paint_canvas.js)
+// and plays the sounds through Web Audio (sound_web.js). publish.py joins
+// the parts, in that order, into one script.
 
 /* Shared names, by the part that declares each. The joined parts share one
  * scope, so any top-level name of one is seen by every other; these are the
