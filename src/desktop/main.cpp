@@ -7,10 +7,11 @@
 //          one at a time;
 //   [x] 3. frames: once no event is waiting, on the paint primitives of
 //          view/paint.h (paint_allegro.cpp), into a window with its icon
-//          (window_icon.cpp) that opens at 800 x 600 and can be resized,
-//          maximised and made fullscreen (F11, Alt+Enter), the picture scaled
-//          to fit it; flipped at once, and drawn again whole when the window's
-//          size changes or part of it is uncovered;
+//          (window_icon.cpp) that opens at 800 x 600 (times the desktop's
+//          scale, system.h) and can be resized, maximised and made
+//          fullscreen (F11, Alt+Enter), the picture scaled to fit it; flipped
+//          at once, and drawn again whole when the window's size changes or
+//          part of it is uncovered;
 //   [x] 4. done: the loop ends, then the display, timer, queue and sound go;
 //   [x] the speaker primitives of view/speakers.h (sound_allegro.cpp): they
 //       post to a sound thread, the only caller of Allegro's audio, which
@@ -25,8 +26,10 @@
 //       command-line option.
 //
 // A frame is drawn only when one is due and no event is waiting.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -173,6 +176,24 @@ void trace_shown(ALLEGRO_DISPLAY* display, const char* how)
            v.top, v.width, v.height);
 }
 
+// The window's size at the start: 800 x 600 times the desktop's scale (a
+// desktop that draws everything twice as large opens it at 1600 x 1200, as its
+// players expect), never larger than nine tenths of the screen it opens on,
+// which leaves room for panels and the window's frame; never below 800 x 600.
+void opening_size(int& width, int& height)
+{
+    double scale = desktop_scale();
+    ALLEGRO_MONITOR_INFO monitor;
+    if (scale > 1 && al_get_num_video_adapters() > 0 && al_get_monitor_info(0, &monitor)) {
+        const double room =
+            0.9 * std::min((monitor.x2 - monitor.x1) / double(SCREEN_W), (monitor.y2 - monitor.y1) / double(SCREEN_H));
+        scale = std::min(scale, room);
+    }
+    scale = std::max(scale, 1.0);
+    width = int(std::lround(SCREEN_W * scale));
+    height = int(std::lround(SCREEN_H * scale));
+}
+
 // The picture follows the window's size: the largest whole picture that fits.
 void follow_window_size(ALLEGRO_DISPLAY* display)
 {
@@ -291,7 +312,9 @@ int main()
     // The window can be resized, maximised and made fullscreen: the picture
     // is scaled to fit it (paint_allegro.cpp).
     al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS | ALLEGRO_RESIZABLE);
-    ALLEGRO_DISPLAY* display = al_create_display(int(SCREEN_W), int(SCREEN_H));
+    int width, height;
+    opening_size(width, height);
+    ALLEGRO_DISPLAY* display = al_create_display(width, height);
     if (!display) {
         return window_failure(std::chrono::steady_clock::now() - asked);
     }

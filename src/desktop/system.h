@@ -1,4 +1,4 @@
-// system.h — what the desktop needs from the system beyond Allegro, in three
+// system.h — what the desktop needs from the system beyond Allegro, in four
 // small pieces. Allegro itself runs on many systems; these are written for
 // Linux (the *_linux.cpp files: Xlib, libpulse, POSIX file descriptors), and a
 // port to another system implements this header again, or leaves a piece out
@@ -12,6 +12,11 @@ void watch_display_connection();
 // Whether the X server that DISPLAY names answers a connection now: a window
 // that could not be opened on a running server is told from no server at all.
 bool display_server_answers();
+
+// desktop_scale_linux.cpp (Xlib). How many times the desktop scales what it
+// shows: GDK_SCALE where it is a whole number, else the X resources' Xft.dpi
+// over 96 (192: 2); 1 where the desktop says nothing of it, or less.
+double desktop_scale();
 
 // sound_server_linux.cpp (libpulse). One client connection to a
 // PulseAudio-speaking sound server (PulseAudio or PipeWire's), found the way

@@ -3,6 +3,10 @@
 # keys, screenshots, pixels and checks. Source it; it sets $tmp and $DISPLAY.
 set -uo pipefail
 
+# The tests' desktop says nothing of a scale (their own Xvfb has no Xft.dpi):
+# the window opens at 800 x 600 whatever the session running them is set to.
+unset GDK_SCALE
+
 fails=0
 checks=0
 tmp=$(mktemp -d)

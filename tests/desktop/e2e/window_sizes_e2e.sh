@@ -210,4 +210,28 @@ replayed=$?
 sed 's/^/  /' "$tmp/replay.out"
 check "the game's hash after every tick is the same game's with no window at all" test "$replayed" -eq 0
 
+# A desktop that scales what it shows (GDK_SCALE, or Xft.dpi in the X
+# resources) has the window open at that scale, as large as nine tenths of
+# the screen allows.
+opens_at() {  # opens_at W H [ENV=VALUE...]: the game started, its first picture at W x H
+  local want_w=$1 want_h=$2
+  shift 2
+  : >"$trace"
+  mark=0
+  (cd "$run_dir" && exec env HOME="$tmp" GALLIUM_DRIVER=llvmpipe "$@" ./glimmora-traced) >"$trace" 2>"$tmp/game.err" &
+  game_pid=$!
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+  shown_at "$want_w" "$want_h"
+  local shown=$?
+  "$tools/close_window" "$wid"
+  wait_exit 5
+  return $shown
+}
+check "with GDK_SCALE=2 the window opens at 1600 x 1200" opens_at 1600 1200 GDK_SCALE=2
+check "with GDK_SCALE=two, not a scale, at 800 x 600" opens_at 800 600 GDK_SCALE=two
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
+check "with Xft.dpi 192 the window opens at 1600 x 1200" opens_at 1600 1200
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t288\n')"
+check "with Xft.dpi 288 it opens as large as nine tenths of the 2048 x 1536 screen: 1843 x 1382" opens_at 1843 1382
+
 finish
