@@ -2,10 +2,12 @@
 # Measures the real game in a private X server (software OpenGL, no sound
 # device) and prints the figures: time from exec to the first frame on screen,
 # CPU use idling on the title screen, waiting on READY and during play, each
-# beside the same game drawing every frame (glimmora-every-frame), and peak
-# resident memory. Then the title screen once more with a sound server (a
-# private PulseAudio): the game's CPU and the server's together, beside the
-# game's with no sound device.
+# beside the same game drawing every frame (glimmora-every-frame); play again
+# in a window of 1600 x 1200 and fullscreen on the X server's 1920 x 1080
+# screen (under openbox, which the fullscreen asks); and peak resident memory.
+# Then the title screen once more with a sound server (a private PulseAudio):
+# the game's CPU and the server's together, beside the game's with no sound
+# device.
 #   scripts/bench.sh [RUN_DIR, default build/run] [SECONDS per phase, default 10]
 run_dir=$(cd "${1:-build/run}" && pwd)
 seconds=${2:-10}
@@ -15,7 +17,7 @@ seconds=${2:-10}
 . "$(dirname "$0")/../tests/support/pulse_server.sh"
 trap 'set +e; stop_pulse; cleanup' EXIT  # every step, whatever failed
 set -e
-start_x
+start_x 1920x1080
 xvfb=$xvfb_pid
 # No sound device for the measures below: no server to find (and no sound card here).
 export PULSE_SERVER=unix:$tmp/no-server
@@ -37,8 +39,19 @@ menu_on_screen() {
   import -window root -crop 1x1+20+400 -depth 8 txt:- 2>/dev/null | grep -q "(112,146,190)"
 }
 
+# Waits until the game's window has the size (WxH), then a second for the game to settle at it.
+sized() {
+  for _ in $(seq 500); do
+    xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1\$" && break
+    sleep 0.02
+  done
+  xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1\$" || { echo "bench: the window never became $1"; exit 1; }
+  sleep 1
+}
+
 # Measures one program of the run folder ($1): sets first_frame, menu_cpu,
-# ready_cpu, play_cpu and peak_kib, then ends it with ESCAPE.
+# ready_cpu, play_cpu (for glimmora also big_cpu and full_cpu) and peak_kib,
+# then ends it with ESCAPE.
 measure() {
   start=$(date +%s.%N)
   (cd "$run_dir" && exec env HOME="$tmp" "./$1" 2>"$tmp/game.err") &
@@ -63,11 +76,29 @@ measure() {
   ready_cpu=$(cpu_percent "$seconds")
   xdotool key space
   # Keep a ball in play: start again whenever one is lost (SPACE only acts when waiting).
-  ( for _ in $(seq $((seconds * 4))); do xdotool key space 3; sleep 0.25; done ) &
+  local phases=1
+  [ "$1" = glimmora ] && phases=3
+  ( for _ in $(seq $((phases * (seconds + 3) * 4))); do xdotool key space 3; sleep 0.25; done ) &
   keys=$!
   sleep 1
   play_cpu=$(cpu_percent "$seconds")
-  wait $keys
+  if [ "$1" = glimmora ]; then
+    # The same play with four times the pixels, then fullscreen.
+    xdotool windowsize "$wid" 1600 1200
+    sized 1600x1200
+    big_cpu=$(cpu_percent "$seconds")
+    start_wm
+    # The window manager takes the window over (a moment unmapped): the keyboard once it is back.
+    for _ in $(seq 100); do
+      xdotool windowactivate --sync "$wid" 2>/dev/null && break
+      sleep 0.05
+    done
+    xdotool key F11
+    sized 1920x1080
+    full_cpu=$(cpu_percent "$seconds")
+  fi
+  kill $keys 2>/dev/null || true
+  wait $keys 2>/dev/null || true
   peak_kib=$(awk '/VmHWM/ { print $2 }' "/proc/$game/status")
   # ESCAPE is ignored in a lost ball's pause and the cash-in: pressed until the game ends.
   for _ in $(seq 40); do
@@ -102,7 +133,7 @@ measure_title() {
     'BEGIN { printf "%.2f", 100 * t / hz / s }')
   title_server=$(awk -v t="$((server_after - server_before))" -v hz="$clock_ticks" -v s="$seconds" \
     'BEGIN { printf "%.2f", 100 * t / hz / s }')
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^glimmora$" | head -n 1)
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
   [ -n "$wid" ] || { echo "bench: the game window is not there"; exit 1; }
   xdotool windowfocus "$wid"
   xdotool key Escape
@@ -130,6 +161,8 @@ echo "CPU, READY before serve:  ${ready_cpu}"
 echo "    every frame drawn:    ${every_ready}"
 echo "CPU, during play:         ${play_cpu}"
 echo "    every frame drawn:    ${every_play}"
+echo "    at 1600 x 1200:       ${big_cpu}"
+echo "    fullscreen 1920x1080: ${full_cpu} (the picture 1440 x 1080)"
 echo "peak resident memory:     $((peak_kib / 1024)) MiB (${peak_kib} KiB)"
 echo "CPU, the menu with a sound server (PulseAudio on a null sink), after 5 s:"
 awk -v g="$title_game" -v p="$title_server" -v n="$silent_title" 'BEGIN {
