@@ -3,6 +3,9 @@
 // where digital.ttf lives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include <allegro5/allegro.h>
@@ -364,4 +367,67 @@ TEST_F(Drawing, TextsReadAsWords)
     const double middle = 100 + bx + bw / 2.0;
     EXPECT_NEAR((lo + hi) / 2.0, middle, bw / 8.0);
     EXPECT_LT(hi - lo, bw / 2);  // a point, not a bar
+}
+
+TEST_F(Drawing, ScaledPictureStandsWhereTheRulePutsItWholeAndSharp)
+{
+    // Targets as a resized window's back buffer: whole and non-whole scales, one below 1.
+    struct Case {
+        int w, h;
+    } cases[] = {{1600, 1200}, {1500, 1000}, {1000, 1000}, {320, 240}};
+    serve(1);
+    const std::initializer_list<Pixel> palette = {C_BLACK, C_WHITE,  C_DARK_RED, C_RED,  C_LIGHT_RED,
+                                                  C_GREEN, C_ORANGE, C_YELLOW,   C_GREY, C_BROWN};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        ALLEGRO_BITMAP* target = al_create_bitmap(c.w, c.h);
+        ASSERT_NE(target, nullptr);
+        al_set_target_bitmap(target);
+        EXPECT_TRUE(set_picture_view(c.w, c.h));  // the fonts of that size loaded
+        const PictureView v = picture_view();
+        const double scale = std::min(c.w / 800.0, c.h / 600.0);
+        EXPECT_EQ(v.width, int(std::lround(800 * scale)));
+        EXPECT_EQ(v.height, int(std::lround(600 * scale)));
+        EXPECT_EQ(v.left, (c.w - v.width) / 2);
+        EXPECT_EQ(v.top, (c.h - v.height) / 2);
+        paint_clear(BLACK);
+        draw_frame(g);
+        const auto at_device = [target](int x, int y) {
+            unsigned char r, gr, b;
+            al_unmap_rgb(al_get_pixel(target, x, y), &r, &gr, &b);
+            return Pixel{r, gr, b};
+        };
+        const auto game_x = [&v](double x) { return v.left + int(x * v.sx); };
+        const auto game_y = [&v](double y) { return v.top + int(y * v.sy); };
+        EXPECT_EQ(at_device(game_x(250.5), game_y(20.5)), C_RED);        // the rim's top band
+        EXPECT_EQ(at_device(game_x(272.5), game_y(209.5)), C_DARK_RED);  // level 1's dark red block
+        // Black around the picture, nothing of it spilled there (the score line starts above it).
+        int spilled = 0;
+        for (int y = 0; y < c.h; y++) {
+            for (int x = 0; x < c.w; x++) {
+                const bool inside = x >= v.left && x < v.left + v.width && y >= v.top && y < v.top + v.height;
+                spilled += !inside && !(at_device(x, y) == C_BLACK);
+            }
+        }
+        EXPECT_EQ(spilled, 0);
+        // A column through the rim, its lines and the block: the palette's colours alone, with its white lines.
+        int strange = 0, white = 0;
+        for (int y = game_y(0); y < game_y(556); y++) {
+            const Pixel p = at_device(game_x(272.5), y);
+            strange += std::find(palette.begin(), palette.end(), p) == palette.end();
+            white += p == C_WHITE;
+        }
+        EXPECT_EQ(strange, 0);
+        EXPECT_GE(white, 2);
+        // The bottom paddle's 1 px segment still shows, even at 0.4 device pixels a game pixel.
+        int segment = 0;
+        for (int y = game_y(530); y <= game_y(535); y++) {
+            for (int x = game_x(370); x <= game_x(395); x++) {
+                segment += at_device(x, y) == C_WHITE;
+            }
+        }
+        EXPECT_GT(segment, 0);
+        al_destroy_bitmap(target);
+    }
+    set_picture_view(800, 600);
 }
