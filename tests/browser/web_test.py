@@ -190,7 +190,7 @@ def fullscreen_control(driver):
     seen = driver.execute_script(CONTROL)
     check("Enter on it puts the page fullscreen, said to a screen reader as pressed",
           entered and seen["pressed"] == "true" and seen["focused"], f"{seen}")
-    (width, height), (left, top, box_w, box_h) = seen["window"], seen["box"]
+    (width, height), (left, box_w, box_h) = seen["window"], (seen["box"][0], seen["box"][2], seen["box"][3])
     check("fullscreen, the picture is as large as the screen allows with its shape kept, centred, at the "
           "screen's resolution", abs(box_w - min(width, height * 4 / 3)) <= 1 and abs(box_h - box_w * 3 / 4) <= 1
           and abs(left - (width - box_w) / 2) <= 1 and

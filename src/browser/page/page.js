@@ -19,6 +19,7 @@
  *   messages.js      message notice PageProblem say sayProblem showMissingSounds cspProblem
  *   loading.js       DamagedFile fetchChecked loadScript compiled compileModule fetchModule newProgram
  *   focus.js         watchFocus updateNotice
+ *   fullscreen.js    watchFullscreen
  *   play_loop.js     current play
  */
 "use strict";

@@ -60,6 +60,7 @@ compare_shot() {
   local ref=$1 name=$2
   shift 2
   import -window "$wid" "$shots/$name.png"
+  # shellcheck disable=SC2086  # the picture's four figures, as four arguments
   python3 "$here/scaled_compare.py" "$ref" "$shots/$name.png" ${seen#* picture } "$@"
 }
 # The kept frames were made with these packages; where this machine has the
@@ -86,6 +87,7 @@ check "the title at 800 x 600 is the kept frame's${exact:+, byte for byte}" \
 
 # The title, resized: a whole scale and one that is not.
 for size in "1600 1200" "1200 700"; do
+  # shellcheck disable=SC2086  # the width and the height, as $1 and $2
   set -- $size
   marked
   xdotool windowsize "$wid" "$1" "$2"
@@ -123,6 +125,7 @@ check "level 1's dark red block stands in its cell" is_pixel "$board" 272 209 "6
 # the empty grid, clear of every text, circle and slanted line.
 column=(--column 272 0 556)
 for size in "1600 1200" "1200 700" "1000 1000" "700 500"; do
+  # shellcheck disable=SC2086  # the width and the height, as $1 and $2
   set -- $size
   marked
   xdotool windowsize "$wid" "$1" "$2"
