@@ -39,8 +39,8 @@ constexpr TextSize TEXT_SIZES[] = {TEXT_SMALL, TEXT_MEDIUM, TEXT_LARGE};
 // The fonts of the scales shown lately, by pixel size: a window resized back
 // and forth, or in and out of fullscreen, does not load them again each time.
 struct ScaledFont {
-    int pixels;
     ALLEGRO_FONT* font;
+    int pixels;
     unsigned used;  // when it was last asked for, by set_picture_view's count
 };
 constexpr int KEPT_FONTS = 12;
@@ -73,7 +73,7 @@ ALLEGRO_FONT* font_at(int pixels)
         if (oldest->font) {
             al_destroy_font(oldest->font);
         }
-        *oldest = {pixels, font, views_set};
+        *oldest = {font, pixels, views_set};
     }
     return font;
 }
@@ -312,7 +312,8 @@ void glimmora::paint_text(TextSize size, Colour colour, float x, float y, TextAl
     // its width and place at every size, drawn sharp from the larger font.
     float pen = x;
     if (align == ALIGN_CENTRE) {
-        pen -= float(al_get_text_width(laid_out, text) / 2);  // as Allegro centres, by whole pixels
+        const int half_width = al_get_text_width(laid_out, text) / 2;  // as Allegro centres, by whole pixels
+        pen -= float(half_width);
     }
     const double baseline = std::round(view.top + view.sy * (y + al_get_font_ascent(laid_out)));
     const float top = float(baseline - al_get_font_ascent(shown));
