@@ -3,21 +3,26 @@
 # A private PulseAudio server for a script that sources this (after
 # e2e_lib.sh, which sets $tmp): a null sink on a socket of its own, run as an
 # unprivileged user since the scripts may run as root, as a player's desktop
-# runs one. start_pulse sets $pulse_pid and exports PULSE_SERVER; stop_pulse
-# ends it.
+# runs one, its files in $tmp/pulse (server.log among them). start_pulse
+# sets $pulse_pid and exports PULSE_SERVER; started again after the last one
+# died, a server comes on the same socket, as a restarted one does;
+# stop_pulse ends it.
 pulse_pid=""
 
 start_pulse() {
   local pulse=$tmp/pulse
-  chmod 755 "$tmp"
-  mkdir -p "$pulse/home" "$pulse/run" "$pulse/socket"
-  chown 65534:65534 "$pulse/home" "$pulse/run" "$pulse/socket"
-  chmod 700 "$pulse/run"
-  cat >"$pulse/default.pa" <<EOP
+  if [ ! -f "$pulse/default.pa" ]; then
+    chmod 755 "$tmp"
+    mkdir -p "$pulse/home" "$pulse/run" "$pulse/socket"
+    chown 65534:65534 "$pulse/home" "$pulse/run" "$pulse/socket"
+    chmod 700 "$pulse/run"
+    cat >"$pulse/default.pa" <<EOP
 load-module module-null-sink sink_name=out
 load-module module-native-protocol-unix socket=$pulse/socket/native auth-anonymous=1
 set-default-sink out
 EOP
+  fi
+  rm -f "$pulse/socket/native"  # a dead server's
   export PULSE_SERVER=unix:$pulse/socket/native
   setpriv --reuid=65534 --regid=65534 --clear-groups \
     env -i HOME="$pulse/home" XDG_RUNTIME_DIR="$pulse/run" \

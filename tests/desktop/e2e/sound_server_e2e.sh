@@ -19,33 +19,16 @@ driver=${3:-}
 . "$(dirname "$0")/../../support/e2e_lib.sh"
 start_x
 
-chmod 755 "$tmp"
+. "$(dirname "$0")/../../support/pulse_server.sh"
 pulse=$tmp/pulse
-mkdir -p "$pulse/home" "$pulse/run" "$pulse/socket" "$tmp/home"
-chown 65534:65534 "$pulse/home" "$pulse/run" "$pulse/socket"
-chmod 700 "$pulse/run"
-cat >"$pulse/default.pa" <<EOF
-load-module module-null-sink sink_name=out
-load-module module-native-protocol-unix socket=$pulse/socket/native auth-anonymous=1
-set-default-sink out
-EOF
-export PULSE_SERVER=unix:$pulse/socket/native
+mkdir -p "$tmp/home"
 [ -n "$driver" ] && printf '[audio]\ndriver = %s\n' "$driver" >"$tmp/home/.allegro5rc"
 server_pid=""
 recorder_pid=""
 
 start_server() {  # a fresh server on the same socket, ready to take clients
-  rm -f "$pulse/socket/native"
-  setpriv --reuid=65534 --regid=65534 --clear-groups \
-    env -i HOME="$pulse/home" XDG_RUNTIME_DIR="$pulse/run" \
-    pulseaudio -n -F "$pulse/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --disable-shm=yes >>"$pulse/server.log" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  echo "PulseAudio did not start:"; tail -n 5 "$pulse/server.log"; exit 1
+  start_pulse || exit 1
+  server_pid=$pulse_pid
 }
 kill_server() {  # the server dies at once, as in a crash
   [ -n "$server_pid" ] && { kill -KILL "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; }
