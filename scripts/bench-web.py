@@ -11,8 +11,12 @@ script and the same policy, loaded the same way in turn; where the time of
 the game's last load went in each engine; the share of animation frames that
 run exactly one tick during play in each engine (beside the same frames
 counted as the page counted them before its clock snapped to the tick); the
-CPU Chromium uses on the title screen and during play (all of its
-processes, software rendering, no GPU); and, where Lighthouse is at hand
+CPU each engine uses (all of its processes, software rendering, no GPU;
+WebKitGTK's with its X server) on the still title, on the game-over screen
+and during play, beside the same engine on a page with no frame loop (a
+canvas filled once) and on a page that fills its canvas every animation
+frame, left alone and with the same keys sent as in play; and, where
+Lighthouse is at hand
 (LIGHTHOUSE=path to its cli/index.js; make bench-web installs it), its
 scores with the mobile preset.
 
@@ -34,7 +38,7 @@ import urllib.request
 import websockets
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "browser"))
-from web_test import browser, pixel, serve, wait_for, MENU_BLUE  # noqa: E402  (serve sends the host's headers)
+from web_test import serve, wait_for  # noqa: E402  (serve sends the host's headers)
 import engines_test  # noqa: E402  (the three engines, driven alike)
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
@@ -96,6 +100,19 @@ FLOOR_JS = """requestAnimationFrame(() => {
   c.fillRect(0, 0, 800, 600);
   window.floorFirstFillAt = performance.now();
 });
+"""
+# The CPU floors: the same canvas filled once and then left alone (what a
+# still picture can cost at best), and filled anew in every animation frame
+# (what a moving picture costs at least).
+STILL_JS = FLOOR_JS
+FRAMES_JS = """const c = document.getElementById("c").getContext("2d");
+let n = 0;
+const frame = () => {
+  c.fillStyle = n++ % 2 ? "#000000" : "#010101";
+  c.fillRect(0, 0, 800, 600);
+  requestAnimationFrame(frame);
+};
+requestAnimationFrame(frame);
 """
 
 
@@ -248,6 +265,91 @@ def tick_evenness(engine, url, seconds):
             "none or two": sum(1 for c in counts if c != 1)}
 
 
+def press(page, key):
+    """One key down and up in the page, through the engine's driver: "Space" or a digit."""
+    if isinstance(page, engines_test.FirefoxPage):
+        value = " " if key == "Space" else key
+        page.command("input.performActions", {"context": page.context, "actions": [
+            {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": value},
+                                                          {"type": "keyUp", "value": value}]}]})
+    else:
+        ActionChains(page.driver).send_keys(Keys.SPACE if key == "Space" else key).perform()
+
+
+def engine_pids(page, xvfb_pid):
+    """The engine's processes: the driver's descendants (Chromium, WebKitGTK,
+    with WebKitGTK's X server, which draws its window) or Firefox and its own."""
+    if isinstance(page, engines_test.FirefoxPage):
+        return [page.process.pid] + descendants(page.process.pid)
+    return descendants(page.driver.service.process.pid) + ([xvfb_pid] if "webkit" in type(page).__name__.lower()
+                                                           else [])
+
+
+def cpu_while(pids, seconds, each=None):
+    """% of one core those processes use over seconds, calling each() every
+    quarter of a second meanwhile when given."""
+    before, began = cpu_ticks(pids), time.monotonic()
+    while time.monotonic() - began < seconds:
+        if each:
+            each()
+        time.sleep(0.25 if each else seconds)
+    return 100.0 * (cpu_ticks(pids) - before) / CLOCK_TICKS / (time.monotonic() - began)
+
+
+def said(page):
+    return page.js("document.getElementById('said').textContent")
+
+
+def to_game_over(page, limit=240):
+    """The game played to its end: SPACE once on the title and once on each
+    board that waits for its serve (as the live region says), never on the
+    game-over screen; the balls are left to be lost."""
+    pressed, end = None, time.monotonic() + limit
+    while time.monotonic() < end:
+        words = said(page)
+        if words.startswith("Game over"):
+            return True
+        if words != pressed and (words.endswith("Press SPACE to serve.") or words.endswith("Press SPACE to play.")):
+            press(page, "Space")
+            pressed = words
+        time.sleep(0.2)
+    return False
+
+
+def cpu_of_engine(engine, url, floor_urls, seconds, xvfb_pid):
+    """In one engine: its CPU on the two floor pages, then on the game's
+    still title, its game-over screen and during play."""
+    figures = {}
+    play_keys = lambda page: lambda: (press(page, "Space"), press(page, "3"))  # serve again, MULTI when ready
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+        page = engines_test.ENGINES[engine](profile)
+        try:
+            for name, floor in (("still", floor_urls["still"]), ("frames", floor_urls["frames"])):
+                page.open(floor)
+                time.sleep(1)
+                figures[name] = cpu_while(engine_pids(page, xvfb_pid), seconds)
+            figures["frames, keys"] = cpu_while(engine_pids(page, xvfb_pid), seconds, play_keys(page))
+            page.open(url)
+            if not wait_for(lambda: page.js("window.glimmoraFirstFrameAt !== undefined"), 20):
+                raise SystemExit(f"bench-web: {engine} drew no title screen in 20 s")
+            time.sleep(1)
+            figures["title"] = cpu_while(engine_pids(page, xvfb_pid), seconds)
+            if not to_game_over(page):
+                raise SystemExit(f"bench-web: {engine}: the game did not end in 4 minutes")
+            time.sleep(1)
+            figures["game over"] = cpu_while(engine_pids(page, xvfb_pid), seconds)
+            press(page, "Space")  # the title
+            wait_for(lambda: said(page).startswith("GLIMMORA"), 5)
+            press(page, "Space")  # a new game's first board
+            time.sleep(0.2)
+            press(page, "Space")  # served
+            time.sleep(1)
+            figures["play"] = cpu_while(engine_pids(page, xvfb_pid), seconds, play_keys(page))
+        finally:
+            page.close()
+    return figures
+
+
 def lighthouse(url, runs=3):
     """Lighthouse's four scores with its mobile preset, each the median of runs
     (with the lowest and highest), or None without Lighthouse."""
@@ -285,36 +387,28 @@ def main(site, seconds, loads):
         f.write(FLOOR_JS)
     floor_server = serve(floor_dir)
     floor_url = f"http://127.0.0.1:{floor_server.server_address[1]}/"
+    floors = {}
+    for name, script in (("still", STILL_JS), ("frames", FRAMES_JS)):
+        folder = tempfile.mkdtemp()
+        with open(os.path.join(folder, "index.html"), "w") as f:
+            f.write(FLOOR_HTML)
+        with open(os.path.join(folder, "floor.js"), "w") as f:
+            f.write(script)
+        floors[name] = serve(folder)
+    floor_urls = {name: f"http://127.0.0.1:{s.server_address[1]}/" for name, s in floors.items()}
     xvfb, os.environ["DISPLAY"] = engines_test.x_server()  # WebKitGTK has no headless mode
     try:
         engines = against_the_floor(url, floor_url, loads)
         evenness = {engine: tick_evenness(engine, url, seconds) for engine in ("chromium", "firefox", "webkit")}
+        cpu = {engine: cpu_of_engine(engine, url, floor_urls, seconds, xvfb.pid)
+               for engine in ("chromium", "firefox", "webkit")}
     finally:
         floor_server.shutdown()
+        for s in floors.values():
+            s.shutdown()
         xvfb.terminate()
+    server.shutdown()
     scores = lighthouse(url)
-    with tempfile.TemporaryDirectory() as profile:
-        driver = browser(profile)
-        try:
-            driver.get(url)
-            if not wait_for(lambda: pixel(driver, 20, 400) == MENU_BLUE, 20):
-                raise SystemExit("bench-web: no title screen after 20 s")
-            time.sleep(1)
-            menu = cpu_percent(driver.service.process.pid, seconds)
-            keys = ActionChains(driver)
-            keys.send_keys(Keys.SPACE).pause(0.2).send_keys(Keys.SPACE).perform()
-            # Keep a ball in play: SPACE again whenever one is lost, MULTI whenever ready.
-            end = time.monotonic() + seconds + 1
-            pids = descendants(driver.service.process.pid)
-            time.sleep(1)
-            before, began = cpu_ticks(pids), time.monotonic()
-            while time.monotonic() < end:
-                ActionChains(driver).send_keys(Keys.SPACE).send_keys("3").perform()
-                time.sleep(0.25)
-            play = 100.0 * (cpu_ticks(pids) - before) / CLOCK_TICKS / (time.monotonic() - began)
-        finally:
-            driver.quit()
-            server.shutdown()
     print(f"loader and module:        {sizes['glimmora.js'] + sizes['glimmora.wasm']} bytes "
           f"(glimmora.js {sizes['glimmora.js']}, glimmora.wasm {sizes['glimmora.wasm']})")
     print(f"the page, all its files:  {sum(sizes.values()) + sounds} bytes "
@@ -338,8 +432,14 @@ def main(site, seconds, loads):
               " (median of 3 runs, lowest-highest)")
     else:
         print("Lighthouse, mobile:       not run (set LIGHTHOUSE to its cli/index.js; make bench-web does)")
-    print(f"CPU, idle on the title:   {menu:.1f} % of one core (all of Chromium's processes)")
-    print(f"CPU, during play:         {play:.1f} % of one core (with the key sender)")
+    print(f"CPU, % of one core over {seconds:.0f} s each (all of the engine's processes; WebKitGTK's with its X server):")
+    print("            title  game over   play  |  no frame loop  frame loop  frame loop, keys as in play")
+    for engine, c in cpu.items():
+        print(f"  {engine:9} {c['title']:5.1f}  {c['game over']:9.1f}  {c['play']:5.1f}  |  "
+              f"{c['still']:13.1f}  {c['frames']:10.1f}  {c['frames, keys']:27.1f}")
+        print(f"            title {c['title'] / max(c['still'], 0.05):.1f}x and game over "
+              f"{c['game over'] / max(c['still'], 0.05):.1f}x the page with no frame loop; "
+              f"play {c['play'] / max(c['frames, keys'], 0.05):.2f}x the frame loop with keys")
 
 
 if __name__ == "__main__":

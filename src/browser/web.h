@@ -2,7 +2,8 @@
 // page's play loop calls web_tick web_ticks_per_second() times a second, from
 // animation frames, and web_frame after each frame that ran a tick (it draws
 // only when a frame is due and the picture changed), and hands over keys by
-// their KeyboardEvent.code.
+// their KeyboardEvent.code. While web_at_rest holds it asks for no frame and
+// runs no tick until the next key: those ticks would change nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ void web_tick();                 // one 60 Hz tick
 void web_frame();                // the frame due, if one is, drawn through the canvas primitives
 void web_redraw();               // the last frame again, after the canvas was resized
 const char* web_announcement();  // what changed, in words, for the page's live region; "" when nothing did
+int web_at_rest();               // 1 while ticks change nothing and the picture shown is the game's
 int web_done();                  // 1 once ESCAPE ended the game
 int web_sample_count();
 const char* web_sample_file(int sample);  // path relative to the page

@@ -6,6 +6,9 @@
 //          their KeyboardEvent.code (mapped here onto the game's; none with
 //          Ctrl, Alt or Meta), the window's blur as focus lost, and 60 Hz ticks
 //          counted from animation frames (none while the page is hidden);
+//          while loop_at_rest holds (the title, READY, the game-over screen)
+//          the page asks for no animation frame and counts the ticks due as
+//          played, until the next key or focus lost (web_at_rest);
 //   [ ]    no close event: closing the tab simply ends the page;
 //   [x] 3. frames: web_frame after each animation frame that ran a tick, on the
 //          paint primitives of view/paint.h on the Canvas 2D API
@@ -131,6 +134,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_announcement()
     static std::string said;
     said = announcement(told, loop.game);
     return said.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int web_at_rest()
+{
+    return loop_at_rest(loop);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_done()

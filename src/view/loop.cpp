@@ -1,6 +1,8 @@
 // loop.cpp — the event loop's contract with the game.
 #include "view/loop.h"
 
+#include <cstring>
+
 #include "view/frame.h"
 
 namespace glimmora {
@@ -14,13 +16,22 @@ void start_loop(Loop& loop)
     loop.drawn_any = false;
     loop.drawn_hash = 0;
     loop.drawn_background = loop.background;
+    loop.at_rest = false;
 }
 
 void loop_event(Loop& loop, Event event)
 {
+    const bool tick = event.kind == EventKind::TICK;
+    if (tick) {
+        loop.before_tick = loop.game;
+    }
     handle_event(loop.game, event);
     play_sounds(loop.speakers, loop.game.sound);
-    if (event.kind == EventKind::TICK) {
+    // A tick is the game's bytes in, the game's bytes out: one that changed
+    // nothing (its outbox empty, as it found it) is followed by more alike.
+    // The record has no padding, so its bytes are its state.
+    loop.at_rest = tick && std::memcmp(&loop.before_tick, &loop.game, sizeof loop.game) == 0;
+    if (tick) {
         loop.frame_due = true;
     }
 }
@@ -60,6 +71,11 @@ void redraw_shown_frame(Loop& loop)
 void frame_shown(Loop& loop)
 {
     loop.background = background_colour(loop.game.state);
+}
+
+bool loop_at_rest(const Loop& loop)
+{
+    return loop.at_rest && frame_unchanged(loop);
 }
 
 bool loop_done(const Loop& loop)

@@ -14,7 +14,10 @@
 //      it at once; or, where frame_unchanged says it would be the picture
 //      already shown, leaves it out and calls frame_shown. A picture the
 //      platform lost (a window uncovered, a canvas resized) is drawn again
-//      with redraw_shown_frame;
+//      with redraw_shown_frame. A platform that can sleep (the browser, which
+//      would otherwise ask for sixty frames a second to show a still title)
+//      may stop its ticks while loop_at_rest holds, and count the ticks due
+//      meanwhile as played: they would change nothing;
 //   4. stops when loop_done says so, and lets go of what it holds.
 //
 // The picture a frame is drawn on is kept here, not by each platform: the
@@ -39,6 +42,9 @@ struct Loop {
     bool drawn_any;
     uint64_t drawn_hash;
     Colour drawn_background;
+    // The last event was a tick that left the game to the bit as it found it.
+    bool at_rest;
+    Game before_tick;  // the game as the last tick found it
 };
 
 // The game of a fresh program, on the title screen, with its first frame due.
@@ -60,6 +66,11 @@ void frame_shown(Loop& loop);
 // The last picture drawn again, on the colour it was drawn on, with the game
 // as it is now; for a platform whose picture was lost. Nothing before the first.
 void redraw_shown_frame(Loop& loop);
+// Whether nothing is owed: the last event was a tick that changed nothing in
+// the game, so every tick after it changes nothing either until another event
+// (a key, focus lost, a close), and the picture shown is the game as it
+// stands (the title, the game-over screen, READY before the serve).
+bool loop_at_rest(const Loop& loop);
 // Whether the game has ended (ESCAPE, or a close): the platform leaves its loop.
 bool loop_done(const Loop& loop);
 

@@ -11,9 +11,11 @@ Content-Security-Policy:
 - WebKitGTK (webkit2gtk-driver: WebKitWebDriver and MiniBrowser) through
   Selenium, in an X server of its own.
 
-In each: the title screen; twelve games drawn by the page set pixel by pixel
-against screenshots of the desktop window showing them (window-frames/, made
-again here by DESKTOP_FRAMES in this test's X server: frames_compare.py); a
+In each: the title screen, which, still, asks for no animation frame while
+its ticks go on at 60 a second (as level 1 does before its serve); twelve
+games drawn by the page set pixel by pixel against screenshots of the
+desktop window showing them (window-frames/, made again here by
+DESKTOP_FRAMES in this test's X server: frames_compare.py); a
 table of window sizes down to 320 x 240 (and, in Chromium, a phone turned); a
 table of zoom levels (WebKitGTK: MiniBrowser's own Ctrl+plus and Ctrl+minus;
 Firefox: its pixel ratio set through BiDi; Chromium: started at each device
@@ -538,12 +540,37 @@ def fullscreen_control(name, page):
         "document.getElementById('fullscreen').getAttribute('aria-pressed') === 'false'"), 5))
 
 
+# For a second: how often the page asks for an animation frame, and the ticks
+# its clock counts meanwhile, by its own clock.
+FRAMES_ASKED = """new Promise((resolve) => {
+  const ask = window.requestAnimationFrame;
+  let asked = 0;
+  window.requestAnimationFrame = (callback) => { asked++; return ask.call(window, callback); };
+  const ticks = window.glimmoraTicks, began = performance.now();
+  setTimeout(() => {
+    window.requestAnimationFrame = ask;
+    resolve({asked, ticks: window.glimmoraTicks - ticks, ms: performance.now() - began});
+  }, 1000);
+})"""
+
+
+def at_rest(name, page, where):
+    """A still picture asks for no animation frame, and its ticks go on at 60 a second."""
+    rested = wait_for(lambda: page.js("glimmora._web_at_rest() === 1"), 5)
+    seen = page.js(FRAMES_ASKED)
+    rate = seen["ticks"] / (seen["ms"] / 1000)
+    check(f"{name}: {where} asks for no animation frame, and its ticks go on at 60 a second",
+          rested and seen["asked"] == 0 and 59 <= rate <= 61,
+          f"at rest {rested}; {seen['asked']} frames asked for, {rate:.1f} ticks a second")
+
+
 def scenario(name, page, url, state_hashes, sound_folder):
     page.open(url)
     if name != "firefox":  # Selenium has no preload: the listeners go in once the page is there
         page.js(f"(() => {{ {WATCH_ERRORS} return 0; }})()")
     check(f"{name}: the title screen is drawn on its blue background",
           wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 20), f"pixel {pixel(page, 20, 400)}")
+    at_rest(name, page, "the still title")
     frames_compare.compare(name, page)
     resizes(name, page, RESIZES, page.resize)
     if name != "chromium":
@@ -566,6 +593,7 @@ def scenario(name, page, url, state_hashes, sound_folder):
     check(f"{name}: the first served board's song is heard from the sound server",
           level is not None and level > 0.02,
           "no song source ever played" if level is None else f"RMS {level:.4f}")
+    at_rest(name, page, "level 1 waiting for its serve")
     before = picture(page)
     time.sleep(0.4)
     check(f"{name}: the ball waits until the second SPACE", picture(page) == before)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,107 @@ TEST_F(Loops, AStillPictureIsLeftOutUntilTheGameOrItsColourChanges)
     EXPECT_EQ(recording().paints[0].kind, PaintCall::CLEAR);
     EXPECT_EQ(recording().paints[0].colour, loop.drawn_background);
     EXPECT_GT(recording().paints.size(), 1u);
+}
+
+namespace {
+
+// One event, then what a platform that leaves out still pictures does with
+// the frame it makes due.
+void event_and_frame(Loop& loop, Event event)
+{
+    loop_event(loop, event);
+    if (take_frame(loop)) {
+        if (frame_unchanged(loop)) {
+            frame_shown(loop);
+        } else {
+            draw_loop_frame(loop);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Rest, TheLoopIsAtRestWhereNothingIsOwed)
+{
+    const Event tick{EventKind::TICK, 0};
+    const Event left_down{EventKind::KEY_DOWN, KEY_LEFT}, left_up{EventKind::KEY_UP, KEY_LEFT};
+    // The key script's seed 1 loses its three balls by then, and stays on the game-over screen.
+    std::vector<Event> to_game_over = key_script_events(1, 4000);
+    // Up to the last tick of the last ball's pause.
+    Game g{};
+    start_program(g);
+    for (size_t i = 0; i < to_game_over.size(); i++) {
+        handle_event(g, to_game_over[i]);
+        if (g.state == GAME_OVER) {
+            to_game_over.resize(i);
+            break;
+        }
+    }
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+        GameState state;
+        bool at_rest;
+    } cases[] = {
+        {"a fresh program, before its first tick", {}, MENU, false},
+        {"the title after its first tick", ticks(1), MENU, true},
+        {"a key on the title, before the next tick", ticks(1) + std::vector<Event>{left_down}, MENU, false},
+        // A key held moves nothing on the title: the next tick finds the game as the key left it.
+        {"the key held on the title, a tick later", ticks(1) + std::vector<Event>{left_down, tick}, MENU, true},
+        {"let go, before the next tick", ticks(1) + std::vector<Event>{left_down, tick, left_up}, MENU, false},
+        {"the first board, on the title's blue", ticks(1) + SPACE + ticks(1), READY, false},
+        {"the first board on black", ticks(1) + SPACE + ticks(2), READY, false},
+        {"the first board waiting for the serve", ticks(1) + SPACE + ticks(3), READY, true},
+        {"the ball in play", ticks(1) + SPACE + ticks(1) + SPACE + ticks(30), PLAYING, false},
+        {"the pause after a lost ball", to_game_over, BALL_LOST, false},
+        {"the game-over screen", to_game_over + ticks(3), GAME_OVER, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loop loop;
+        start_loop(loop);
+        for (const Event& event : c.events) {
+            event_and_frame(loop, event);
+        }
+        ASSERT_EQ(loop.game.state, c.state);
+        EXPECT_EQ(loop_at_rest(loop), c.at_rest);
+    }
+}
+
+TEST(Rest, TicksAtRestChangeNothingUntilTheNextKey)
+{
+    // Wherever the key script's games come to rest, a second of ticks more
+    // leaves the game, the picture and the speakers as they are.
+    int rests = 0;
+    for (uint32_t seed : {1u, 7u, 2026u}) {
+        SCOPED_TRACE(seed);
+        auto loop = std::make_unique<Loop>();
+        start_loop(*loop);
+        bool resting = false;
+        for (const Event& event : key_script_events(seed, 6000)) {
+            event_and_frame(*loop, event);
+            const bool came_to_rest = !resting && loop_at_rest(*loop);
+            resting = loop_at_rest(*loop);
+            if (!came_to_rest) {
+                continue;
+            }
+            rests++;
+            auto later = std::make_unique<Loop>(*loop);
+            const uint64_t hash = hash_game(later->game);
+            clear_recording();
+            for (int t = 0; t < FPS && !HasFailure(); t++) {
+                event_and_frame(*later, {EventKind::TICK, 0});
+                ASSERT_TRUE(loop_at_rest(*later)) << "tick " << t << " after coming to rest";
+            }
+            EXPECT_EQ(hash_game(later->game), hash);
+            EXPECT_TRUE(recording().paints.empty());
+            EXPECT_TRUE(recording().speakers.empty());
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+    EXPECT_GT(rests, 0) << "the key scripts never came to rest: nothing was checked";
 }
 
 TEST(Announcements, AGameToItsEndInWordsOnlyWhereSomethingChanged)

@@ -1,7 +1,10 @@
 // play_loop.js — browser: the page's event loop, the twin of the desktop's
 // run_loop: one program at a time, fed its keys as they come and its 60 Hz
 // ticks from animation frames (web_main.cpp hands both to view/loop.h), drawn
-// when a frame is due, ended by ESCAPE.
+// when a frame is due, ended by ESCAPE. While the game is at rest (a still
+// title, READY, the game-over screen) the page asks for no frame at all: the
+// clock goes on, and the ticks it counts meanwhile are ticks that would change
+// nothing.
 
 const MAX_TICKS_PER_FRAME = 240;  // after a long stall, catch up at most 4 s at once
 // A frame whose time is this near a whole number of ticks runs that number:
@@ -10,14 +13,19 @@ const MAX_TICKS_PER_FRAME = 240;  // after a long stall, catch up at most 4 s at
 // frame, so the game keeps 60 ticks a second over time.
 const TICK_SNAP = 0.25;  // of a tick
 
+let ticksRun = 0;  // every program's ticks, for the page's own checks (window.glimmoraTicks)
+
 // One game: a program made from the module, and where its clock stands.
 class Run {
   constructor(game) {
     this.game = game;
     this.ended = false;
-    this.last = null;    // the animation frame's time when ticks were last counted
+    this.last = null;    // the clock's time when ticks were last counted
     this.backlog = 0;    // milliseconds not yet played as ticks
     this.request = 0;
+    // The last tick changed nothing and the picture shown is the game's: no
+    // frame is asked for until an event reaches the game (web_at_rest).
+    this.resting = false;
     this.onKeyDown = (event) => this.key(event, true);
     this.onKeyUp = (event) => this.key(event, false);
   }
@@ -45,26 +53,54 @@ class Run {
       this.request = requestAnimationFrame((next) => this.frame(next));
       return;
     }
-    const ticks = this.tick(now);
-    window.glimmoraTicks = (window.glimmoraTicks || 0) + ticks;  // for the page's own checks
+    const ticks = this.due(now);
+    for (let i = 0; i < ticks; i++) {
+      this.game._web_tick();
+    }
+    ticksRun += ticks;
     if (ticks > 0) {
       this.draw();
+    }
+    if (this.game._web_at_rest()) {
+      // A still title drains a laptop as play does if it asks for sixty
+      // frames a second: none is asked for until the game is woken.
+      this.resting = true;
+      return;
     }
     this.request = requestAnimationFrame((next) => this.frame(next));
   }
 
-  // As many ticks as the time since the last frame holds; returns how many.
-  tick(now) {
+  // How many ticks the time since they were last counted holds, at most
+  // limit; the clock moves on.
+  due(now, limit = MAX_TICKS_PER_FRAME) {
     if (this.last !== null) {
-      this.backlog += now - this.last;
+      // A key handled at the start of a frame may be timed after it.
+      this.backlog += Math.max(0, now - this.last);
     }
-    this.last = now;
-    const due = Math.min(MAX_TICKS_PER_FRAME, Math.floor(this.backlog / figures.tickMs + TICK_SNAP));
-    for (let i = 0; i < due; i++) {
-      this.game._web_tick();
-    }
-    this.backlog = due === MAX_TICKS_PER_FRAME ? 0 : this.backlog - due * figures.tickMs;
+    this.last = this.last === null ? now : Math.max(this.last, now);
+    const due = Math.min(limit, Math.floor(this.backlog / figures.tickMs + TICK_SNAP));
+    this.backlog = due === limit ? 0 : this.backlog - due * figures.tickMs;
     return due;
+  }
+
+  // At rest, the ticks due by now are counted as played, every one: each
+  // would find the game as the last one left it, and leave it so
+  // (loop_at_rest). The clock keeps the ticks' beat for the frames that follow.
+  catchUp() {
+    if (this.resting && !this.ended && this.last !== null) {
+      ticksRun += this.due(performance.now(), Infinity);
+    }
+  }
+
+  // Before an event reaches the game: the ticks owed are counted, and the
+  // frames start again, for the picture it may change.
+  wake() {
+    if (!this.resting) {
+      return;
+    }
+    this.catchUp();
+    this.resting = false;
+    this.request = requestAnimationFrame((now) => this.frame(now));
   }
 
   draw() {
@@ -88,6 +124,7 @@ class Run {
     if (event.repeat) {
       return;  // one key-down a press, as on the desktop
     }
+    this.wake();
     if (down) {
       sound.start();
       this.game._web_key_down(code);
@@ -101,12 +138,15 @@ class Run {
 
   // Keys let go in another window never come back up here.
   focusLost() {
+    this.wake();
     this.game._web_focus_lost();
   }
 
-  // Back from hidden: the time away is not played back.
+  // Hidden, and back: the time away is not played back. At rest the clock
+  // stops with the page, and starts again when it is shown.
   resync() {
-    this.last = null;
+    this.catchUp();
+    this.last = this.resting && !document.hidden ? performance.now() : null;
     this.backlog = 0;
   }
 
@@ -176,6 +216,16 @@ let current = null;  // the run now playing, for the focus handlers
 function withModifier(event) {
   return event.ctrlKey || event.altKey || event.metaKey;
 }
+
+// The ticks run, with those owed at rest counted first, whenever a check reads them.
+Object.defineProperty(window, "glimmoraTicks", {
+  get() {
+    if (current) {
+      current.catchUp();
+    }
+    return current ? ticksRun : undefined;
+  },
+});
 
 function play(game) {
   current = new Run(game);
