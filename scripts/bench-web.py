@@ -286,14 +286,20 @@ def engine_pids(page, xvfb_pid):
 
 
 def cpu_while(pids, seconds, each=None):
-    """% of one core those processes use over seconds, calling each() every
-    quarter of a second meanwhile when given."""
-    before, began = cpu_ticks(pids), time.monotonic()
+    """% of one core the engine's processes (pids(), read at the start and at
+    the end) use over seconds, calling each() every quarter of a second
+    meanwhile when given. A process that ends meanwhile is left out, one that
+    starts is counted whole."""
+    def by_pid():
+        return {pid: cpu_ticks([pid]) for pid in pids()}
+    before, began = by_pid(), time.monotonic()
     while time.monotonic() - began < seconds:
         if each:
             each()
         time.sleep(0.25 if each else seconds)
-    return 100.0 * (cpu_ticks(pids) - before) / CLOCK_TICKS / (time.monotonic() - began)
+    after, took = by_pid(), time.monotonic() - began
+    used = sum(ticks - before.get(pid, 0) for pid, ticks in after.items() if ticks >= before.get(pid, 0))
+    return 100.0 * used / CLOCK_TICKS / took
 
 
 def said(page):
@@ -324,27 +330,28 @@ def cpu_of_engine(engine, url, floor_urls, seconds, xvfb_pid):
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
         page = engines_test.ENGINES[engine](profile)
         try:
+            pids = lambda: engine_pids(page, xvfb_pid)
             for name, floor in (("still", floor_urls["still"]), ("frames", floor_urls["frames"])):
                 page.open(floor)
-                time.sleep(1)
-                figures[name] = cpu_while(engine_pids(page, xvfb_pid), seconds)
-            figures["frames, keys"] = cpu_while(engine_pids(page, xvfb_pid), seconds, play_keys(page))
+                time.sleep(SETTLE_SECONDS)
+                figures[name] = cpu_while(pids, seconds)
+            figures["frames, keys"] = cpu_while(pids, seconds, play_keys(page))
             page.open(url)
             if not wait_for(lambda: page.js("window.glimmoraFirstFrameAt !== undefined"), 20):
                 raise SystemExit(f"bench-web: {engine} drew no title screen in 20 s")
-            time.sleep(1)
-            figures["title"] = cpu_while(engine_pids(page, xvfb_pid), seconds)
+            time.sleep(SETTLE_SECONDS)
+            figures["title"] = cpu_while(pids, seconds)
             if not to_game_over(page):
                 raise SystemExit(f"bench-web: {engine}: the game did not end in 4 minutes")
-            time.sleep(1)
-            figures["game over"] = cpu_while(engine_pids(page, xvfb_pid), seconds)
+            time.sleep(SETTLE_SECONDS)
+            figures["game over"] = cpu_while(pids, seconds)
             press(page, "Space")  # the title
             wait_for(lambda: said(page).startswith("GLIMMORA"), 5)
             press(page, "Space")  # a new game's first board
             time.sleep(0.2)
             press(page, "Space")  # served
             time.sleep(1)
-            figures["play"] = cpu_while(engine_pids(page, xvfb_pid), seconds, play_keys(page))
+            figures["play"] = cpu_while(pids, seconds, play_keys(page))
         finally:
             page.close()
     return figures
