@@ -55,7 +55,7 @@ web-serve: web
 bench:
 	./scripts/install-deps.sh test
 	cmake --preset normal -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target glimmora glimmora-every-frame
+	cmake --build $(BUILD) -j $(JOBS) --target glimmora glimmora-every-frame glimmora-floor first-frame
 	./scripts/bench.sh $(BUILD)/run
 
 # The desktop window's screenshots the browser version is held to

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Measures the real game in a private X server (software OpenGL, no sound
-# device) and prints the figures: time from exec to the first frame on screen,
-# CPU use idling on the title screen, waiting on READY and during play, each
-# beside the same game drawing every frame (glimmora-every-frame); play again
-# in a window of 1600 x 1200 and fullscreen on the X server's 1920 x 1080
-# screen (under openbox, which the fullscreen asks); and peak resident memory.
-# Then the title screen once more with a sound server (a private PulseAudio):
-# the game's CPU and the server's together, beside the game's with no sound
-# device.
-#   scripts/bench.sh [RUN_DIR, default build/run] [SECONDS per phase, default 10]
+# device) and prints the figures: time from exec to the first frame, beside a
+# bare Allegro program's (glimmora-floor), CPU use idling on the title screen,
+# waiting on READY and during play, each beside the same game drawing every
+# frame (glimmora-every-frame); play again in a window of 1600 x 1200 and
+# fullscreen on the X server's 1920 x 1080 screen (under openbox, which the
+# fullscreen asks); and peak resident memory. Then the title screen once more
+# with a sound server (a private PulseAudio): the game's CPU and the server's
+# together, beside the game's with no sound device.
+#   scripts/bench.sh [RUN_DIR, default build/run] [SECONDS per phase, default 10] [STARTS, default 15]
 run_dir=$(cd "${1:-build/run}" && pwd)
 seconds=${2:-10}
+starts=${3:-15}
 # The end-to-end tests' helpers: a private Xvfb started with a bound ($tmp,
 # $DISPLAY, $xvfb_pid, $game_pid), and everything stopped and removed on exit.
 . "$(dirname "$0")/../tests/support/e2e_lib.sh"
@@ -48,6 +49,39 @@ sized() {
   xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1\$" || { echo "bench: the window never became $1"; exit 1; }
   sleep 1
 }
+
+# Milliseconds from exec to the first frame a program ($1) hands the X server:
+# its first buffer swap, timed by a preloaded shim (libfirst-frame.so); the
+# program is then ended.
+first_frame_ms() {
+  local file=$tmp/first-frame pid start
+  rm -f "$file"
+  start=${EPOCHREALTIME/./}
+  (cd "$run_dir" && exec env HOME="$tmp" FIRST_FRAME_FILE="$file" LD_PRELOAD="$run_dir/libfirst-frame.so" \
+    "./$1" 2>/dev/null) &
+  pid=$!
+  for _ in $(seq 2000); do
+    [ -s "$file" ] && break
+    sleep 0.005
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [ -s "$file" ] || { echo "bench: no first frame from $1 in 10 s" >&2; exit 1; }
+  awk -v a="$start" -v b="$(cat "$file")" 'BEGIN { printf "%.1f\n", (b / 1000 - a) / 1000 }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The start-up beside its floor, started in turn so that both meet the same
+# load: a bare Allegro program (a window, the keyboard, one line of text, a
+# 60 Hz timer, its first frame after the first tick).
+: >"$tmp/starts.game"
+: >"$tmp/starts.floor"
+for _ in $(seq "$starts"); do
+  first_frame_ms glimmora-floor >>"$tmp/starts.floor"
+  first_frame_ms glimmora >>"$tmp/starts.game"
+done
+start_game_ms=$(median <"$tmp/starts.game")
+start_floor_ms=$(median <"$tmp/starts.floor")
 
 # Measures one program of the run folder ($1): sets first_frame, menu_cpu,
 # ready_cpu, play_cpu (for glimmora also big_cpu and full_cpu) and peak_kib,
@@ -138,6 +172,7 @@ measure_title() {
   xdotool windowfocus "$wid"
   xdotool key Escape
   wait "$game" 2>/dev/null || true
+  game_pid=""  # ended: nothing for the clean-up to stop (a failed kill there would fail the benchmark)
 }
 
 # The yardstick first: the same game built to draw every frame, as the
@@ -154,7 +189,12 @@ measure_title
 [ ! -s "$tmp/game.err" ] || { echo "bench: the game did not play on the sound server:"; cat "$tmp/game.err"; exit 1; }
 stop_pulse
 
-echo "exec to first frame:      ${first_frame} ms (includes screenshot polling, about 50 ms)"
+echo "exec to first frame:      ${start_game_ms} ms; the bare Allegro floor ${start_floor_ms} ms" \
+  "($(awk -v g="$start_game_ms" -v f="$start_floor_ms" 'BEGIN { printf "%.2f", g / f }') of it;" \
+  "median of $starts starts each, in turn)"
+echo "    each start, game:     $(tr '\n' ' ' <"$tmp/starts.game")"
+echo "    each start, floor:    $(tr '\n' ' ' <"$tmp/starts.floor")"
+echo "exec to title on screen: ${first_frame} ms (screenshot polling, about 50 ms late)"
 echo "CPU, idle on the menu:    ${menu_cpu}"
 echo "    every frame drawn:    ${every_menu}"
 echo "CPU, READY before serve:  ${ready_cpu}"

@@ -306,6 +306,20 @@ int main()
         return fail("Allegro could not be initialised");
     }
     watch_display_connection();
+    ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
+    if (!queue) {
+        return fail("the event queue could not be created");
+    }
+    // Allegro's timer thread waits two ticks' time before its first tick: the
+    // timer is started before the window, whose making takes longer, so the
+    // first frame need not wait for it. The ticks that come meanwhile wait in
+    // the queue and are all run, on the title, before the first frame.
+    ALLEGRO_TIMER* timer = al_create_timer(1.0 / FPS);
+    if (!timer) {
+        return fail("the 60 Hz timer could not be created");
+    }
+    al_register_event_source(queue, al_get_timer_event_source(timer));
+    al_start_timer(timer);
     const auto asked = std::chrono::steady_clock::now();
     // A still picture is not drawn again, so the window must say when part of
     // it was uncovered and lost.
@@ -321,11 +335,11 @@ int main()
     set_window_icon(display);
     // The window's events are taken from the moment it shows: a close that
     // comes while the rest starts up is kept, not lost.
-    ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
-    if (!queue) {
-        return fail("the event queue could not be created");
-    }
     al_register_event_source(queue, al_get_display_event_source(display));
+    // The game takes no text, only keys: X's Compose table, which installing
+    // the keyboard would otherwise read and parse (half a megabyte, a tenth of
+    // the start-up), is left out, for this program alone.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (!al_install_keyboard()) {
         return fail("the keyboard could not be installed");
     }
@@ -345,12 +359,6 @@ int main()
     start_sound();
 
     al_hide_mouse_cursor(display);
-    ALLEGRO_TIMER* timer = al_create_timer(1.0 / FPS);
-    if (!timer) {
-        return leave(fail("the 60 Hz timer could not be created"));
-    }
-    al_register_event_source(queue, al_get_timer_event_source(timer));
-    al_start_timer(timer);
 
     run_loop(*loop, display, queue);
 
