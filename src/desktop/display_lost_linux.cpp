@@ -1,5 +1,5 @@
 // display_lost_linux.cpp — desktop (Xlib): the I/O-error handler for a lost X
-// server, and whether a server answers at all.
+// server, and whether a server answers at all, and with GLX.
 #include <atomic>
 #include <csignal>
 
@@ -36,12 +36,14 @@ void watch_display_connection()
     XSetIOErrorHandler(display_lost);
 }
 
-bool display_server_answers()
+DisplayServer display_server_now()
 {
     Display* connection = XOpenDisplay(nullptr);
     if (!connection) {
-        return false;
+        return DisplayServer::NONE;
     }
+    int opcode, event, error;
+    const bool glx = XQueryExtension(connection, "GLX", &opcode, &event, &error);
     XCloseDisplay(connection);
-    return true;
+    return glx ? DisplayServer::GLX : DisplayServer::NO_GLX;
 }

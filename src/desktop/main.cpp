@@ -87,19 +87,46 @@ int font_failure()
     return 1;
 }
 
-// One line saying why the window did not open: no X server, or a server that
-// answers but gave no window for the game's OpenGL drawing (no GLX, say).
+// A window is made in well under this; a failure after longer waited on the
+// X server itself.
+constexpr double SLOW_WINDOW_S = 2.0;
+
+// One line saying why the window did not open, with the time the game waited
+// for it (from its first connection to the X server): no X server, one
+// without GLX, one that kept the game waiting and answers now (another
+// program held it), or one with GLX that still gave no OpenGL window.
 int window_failure(std::chrono::steady_clock::duration took)
 {
-    if (!display_server_answers()) {
-        return fail("no display: the 800 x 600 window could not be opened (is DISPLAY set to a running X server?)");
-    }
-    const char* name = getenv("DISPLAY");
     const double seconds = std::chrono::duration<double>(took).count();
-    fprintf(stderr,
-            "glimmora: the X server on %s answered, but the 800 x 600 window could not be opened after %.1f s "
-            "(it gave no OpenGL window: is GLX there?)\n",
-            name ? name : "the default display", seconds);
+    const char* set = getenv("DISPLAY");
+    const char* name = set ? set : "the default display";
+    switch (display_server_now()) {
+    case DisplayServer::NONE:
+        fprintf(stderr,
+                "glimmora: no display: the 800 x 600 window could not be opened after %.1f s (is DISPLAY set to a "
+                "running X server?)\n",
+                seconds);
+        break;
+    case DisplayServer::NO_GLX:
+        fprintf(stderr,
+                "glimmora: the X server on %s answered, but it has no GLX, which the game's 800 x 600 OpenGL window "
+                "needs (after %.1f s)\n",
+                name, seconds);
+        break;
+    case DisplayServer::GLX:
+        if (seconds >= SLOW_WINDOW_S) {
+            fprintf(stderr,
+                    "glimmora: the X server on %s kept the game waiting %.1f s and gave no window; it answers now, so "
+                    "another program may have held it: start the game again\n",
+                    name, seconds);
+        } else {
+            fprintf(stderr,
+                    "glimmora: the X server on %s has GLX, but gave no OpenGL window for the 800 x 600 window after "
+                    "%.1f s (no visual with the depth and colours the game draws in?)\n",
+                    name, seconds);
+        }
+        break;
+    }
     return 1;
 }
 
@@ -302,6 +329,8 @@ int main()
     auto loop = std::make_unique<Loop>();
     start_loop(*loop);
 
+    // From the first connection to the X server, which Allegro's start opens.
+    const auto asked = std::chrono::steady_clock::now();
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
         return fail("Allegro could not be initialised");
     }
@@ -320,7 +349,6 @@ int main()
     }
     al_register_event_source(queue, al_get_timer_event_source(timer));
     al_start_timer(timer);
-    const auto asked = std::chrono::steady_clock::now();
     // A still picture is not drawn again, so the window must say when part of
     // it was uncovered and lost.
     // The window can be resized, maximised and made fullscreen: the picture

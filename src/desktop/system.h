@@ -9,9 +9,11 @@
 // a crash, a dropped remote display) ends the game at once with one line and
 // status 1, and a write to a closed connection no longer raises SIGPIPE.
 void watch_display_connection();
-// Whether the X server that DISPLAY names answers a connection now: a window
-// that could not be opened on a running server is told from no server at all.
-bool display_server_answers();
+// What the X server that DISPLAY names is now, for a window that could not be
+// opened: none answers a connection, or one answers without the GLX
+// extension (no OpenGL window at all), or one answers with it.
+enum class DisplayServer { NONE, NO_GLX, GLX };
+DisplayServer display_server_now();
 
 // desktop_scale_linux.cpp (Xlib). How many times the desktop scales what it
 // shows: GDK_SCALE where it is a whole number, else the X resources' Xft.dpi

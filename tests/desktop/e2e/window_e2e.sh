@@ -75,7 +75,7 @@ check "with no display the game exits with status 1" test "$rc" -eq 1
 check "with no display it says so in one line" \
   test "$(grep -c . "$tmp/nodisplay.err")" -eq 1 -a "$(grep -c 'no display' "$tmp/nodisplay.err")" -eq 1
 
-# An X server that answers but gives no OpenGL window (no GLX): said as such,
+# An X server that answers but has no GLX, so no OpenGL window: said as such,
 # not as no display.
 exec 4>"$tmp/noglx.display"
 Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -extension GLX >"$tmp/noglx.log" 2>&1 &
@@ -87,8 +87,26 @@ noglx=":$(head -n 1 "$tmp/noglx.display")"
 rc=$?
 kill "$noglx_pid" 2>/dev/null
 check "with an X server but no GLX the game exits with status 1" test "$rc" -eq 1
-check "and says in one line that the server on $noglx answered but gave no OpenGL window" \
+check "and says in one line that the server on $noglx answered but has no GLX" \
   test "$(grep -c . "$tmp/noglx.err")" -eq 1 -a "$(grep -c "X server on $noglx answered.*GLX" "$tmp/noglx.err")" -eq 1
+
+# An X server held by another program (a grab) while the game connects: the
+# game waits, then says how long and that the server kept it waiting, not that
+# GLX is missing.
+"$tools/hold_server" >"$tmp/held.out" &
+holder=$!
+for _ in $(seq 100); do [ -s "$tmp/held.out" ] && break; sleep 0.05; done
+(cd "$run_dir" && env HOME="$tmp" ./glimmora) >"$tmp/held.gout" 2>"$tmp/held.err" &
+game_pid=$!
+sleep 3
+kill "$holder"
+wait "$holder" 2>/dev/null
+check "with the X server held for 3 s the game exits with status 1" exits_with 1 20
+waited=$(sed -nE 's/.*kept the game waiting ([0-9.]+) s.*/\1/p' "$tmp/held.err")
+echo "  the game said it waited ${waited:-no time} s; held 3 s: $(cat "$tmp/held.err")"
+check "and says in one line that the server kept it waiting as long as it was held, not that GLX is missing" \
+  test "$(grep -c . "$tmp/held.err")" -eq 1 -a -n "$waited" -a "$(grep -c GLX "$tmp/held.err")" -eq 0 \
+  -a "$(awk -v w="${waited:-0}" 'BEGIN { print (w >= 2.9) }')" -eq 1
 
 # A run directory without the font.
 mkdir "$tmp/nofont"
