@@ -554,14 +554,17 @@ FRAMES_ASKED = """new Promise((resolve) => {
 })"""
 
 
-def at_rest(name, page, where):
-    """A still picture asks for no animation frame, and its ticks go on at 60 a second."""
+def at_rest(name, page, where, song=False):
+    """A still picture asks for no animation frame, and its ticks go on at 60
+    a second; a song that plays meanwhile goes on playing."""
     rested = wait_for(lambda: page.js("glimmora._web_at_rest() === 1"), 5)
     seen = page.js(FRAMES_ASKED)
     rate = seen["ticks"] / (seen["ms"] / 1000)
-    check(f"{name}: {where} asks for no animation frame, and its ticks go on at 60 a second",
-          rested and seen["asked"] == 0 and 59 <= rate <= 61,
-          f"at rest {rested}; {seen['asked']} frames asked for, {rate:.1f} ticks a second")
+    heard = page.js("sound.looping instanceof AudioBufferSourceNode && sound.context.state === 'running'")
+    check(f"{name}: {where} asks for no animation frame, and its ticks go on at 60 a second"
+          + (", its song playing" if song else ""),
+          rested and seen["asked"] == 0 and 59 <= rate <= 61 and (heard or not song),
+          f"at rest {rested}; {seen['asked']} frames asked for, {rate:.1f} ticks a second; song playing {heard}")
 
 
 def scenario(name, page, url, state_hashes, sound_folder):
@@ -593,7 +596,7 @@ def scenario(name, page, url, state_hashes, sound_folder):
     check(f"{name}: the first served board's song is heard from the sound server",
           level is not None and level > 0.02,
           "no song source ever played" if level is None else f"RMS {level:.4f}")
-    at_rest(name, page, "level 1 waiting for its serve")
+    at_rest(name, page, "level 1 waiting for its serve", song=True)
     before = picture(page)
     time.sleep(0.4)
     check(f"{name}: the ball waits until the second SPACE", picture(page) == before)

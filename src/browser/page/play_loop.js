@@ -65,6 +65,7 @@ class Run {
       // A still title drains a laptop as play does if it asks for sixty
       // frames a second: none is asked for until the game is woken.
       this.resting = true;
+      sound.rest(true);
       return;
     }
     this.request = requestAnimationFrame((next) => this.frame(next));
@@ -100,6 +101,7 @@ class Run {
     }
     this.catchUp();
     this.resting = false;
+    sound.rest(false);
     this.request = requestAnimationFrame((now) => this.frame(now));
   }
 

@@ -21,6 +21,8 @@ const sound = {
   loopSample: null,  // the sample the game wants looping (the song), until it stops it
   looping: null,     // the source playing it, once its file is decoded
   hiddenWhileRunning: false,
+  sounding: new Set(),  // sources started once and not yet ended
+  resting: false,    // the game at rest (play_loop.js): the context is let go once nothing is heard
   missing: [],
   damaged: [],       // plain names of the files that came but were not the published bytes
   fetchAll() {
@@ -82,7 +84,27 @@ const sound = {
     return source;
   },
   play(sample) {
-    this.source(sample, false);
+    const source = this.source(sample, false);
+    if (source) {
+      this.sounding.add(source);
+      source.onended = () => {
+        this.sounding.delete(source);
+        this.restIfQuiet();
+      };
+    }
+  },
+  // A running context costs a silent page a few percent of a core: while the
+  // game is at rest and nothing is heard (the game-over screen, the title
+  // after a game) it is suspended, and the next key resumes it (start).
+  rest(resting) {
+    this.resting = resting;
+    this.restIfQuiet();
+  },
+  restIfQuiet() {
+    if (this.resting && this.sounding.size === 0 && this.loopSample === null && this.context &&
+        this.context.state === "running") {
+      this.context.suspend();
+    }
   },
   // A loop asked for before its file is decoded starts as soon as it is,
   // if the game still wants it then, and never twice.
@@ -105,6 +127,7 @@ const sound = {
   },
   pause() {
     this.stopLoop();
+    this.sounding.clear();  // cut off with the context, they never end
     if (this.context && this.context.state === "running") {
       this.context.suspend();
     }
