@@ -14,8 +14,9 @@ counted as the page counted them before its clock snapped to the tick); the
 CPU each engine uses (all of its processes, software rendering, no GPU;
 WebKitGTK's with its X server) on the still title, on the game-over screen
 and during play, beside the same engine on a page with no frame loop (a
-canvas filled once) and on a page that fills its canvas every animation
-frame, left alone and with the same keys sent as in play; and, where
+canvas as big as the game's, filled once) and on a page that fills such a
+canvas every animation frame, left alone and with the same keys sent as in
+play; and, where
 Lighthouse is at hand
 (LIGHTHOUSE=path to its cli/index.js; make bench-web installs it), its
 scores with the mobile preset.
@@ -101,19 +102,33 @@ FLOOR_JS = """requestAnimationFrame(() => {
   window.floorFirstFillAt = performance.now();
 });
 """
-# The CPU floors: the same canvas filled once and then left alone (what a
-# still picture can cost at best), and filled anew in every animation frame
-# (what a moving picture costs at least).
-STILL_JS = FLOOR_JS
-FRAMES_JS = """const c = document.getElementById("c").getContext("2d");
-let n = 0;
+# The CPU floors, on a canvas as big as the game's in the same engine (its
+# CSS and device-pixel sizes, given in the address): filled once and then left
+# alone (what a still picture can cost at best), and filled anew in every
+# animation frame (what a moving picture of that size costs at least).
+SIZED_JS = """const c = document.getElementById("c");
+const [width, height, cssWidth, cssHeight] = (new URLSearchParams(location.search).get("size") || "800,600,800,600")
+  .split(",").map(Number);
+Object.assign(c, {width, height});
+Object.assign(c.style, {width: `${cssWidth}px`, height: `${cssHeight}px`});
+const ctx = c.getContext("2d");
+"""
+STILL_JS = SIZED_JS + """requestAnimationFrame(() => {
+  ctx.fillStyle = "#7092be";
+  ctx.fillRect(0, 0, width, height);
+});
+"""
+FRAMES_JS = SIZED_JS + """let n = 0;
 const frame = () => {
-  c.fillStyle = n++ % 2 ? "#000000" : "#010101";
-  c.fillRect(0, 0, 800, 600);
+  ctx.fillStyle = n++ % 2 ? "#000000" : "#010101";
+  ctx.fillRect(0, 0, width, height);
   requestAnimationFrame(frame);
 };
 requestAnimationFrame(frame);
 """
+# The game's canvas: its backing store and its box in CSS pixels.
+CANVAS_SIZE = ("(() => { const c = document.getElementById('game'), b = c.getBoundingClientRect();"
+               " return [c.width, c.height, Math.round(b.width), Math.round(b.height)].join(','); })()")
 
 
 class BareChromium:
@@ -331,11 +346,20 @@ def cpu_of_engine(engine, url, floor_urls, seconds, xvfb_pid):
         page = engines_test.ENGINES[engine](profile)
         try:
             pids = lambda: engine_pids(page, xvfb_pid)
-            for name, floor in (("still", floor_urls["still"]), ("frames", floor_urls["frames"])):
-                page.open(floor)
-                time.sleep(SETTLE_SECONDS)
-                figures[name] = cpu_while(pids, seconds)
+            page.open(url)
+            if not wait_for(lambda: page.js("window.glimmoraFirstFrameAt !== undefined"), 20):
+                raise SystemExit(f"bench-web: {engine} drew no title screen in 20 s")
+            figures["canvas"] = page.js(CANVAS_SIZE)
+            size = f"?size={figures['canvas']}"
+            # The still page last of the floors: a browser just started is
+            # still busy with its own for some seconds.
+            page.open(floor_urls["frames"] + size)
+            time.sleep(SETTLE_SECONDS)
+            figures["frames"] = cpu_while(pids, seconds)
             figures["frames, keys"] = cpu_while(pids, seconds, play_keys(page))
+            page.open(floor_urls["still"] + size)
+            time.sleep(SETTLE_SECONDS)
+            figures["still"] = cpu_while(pids, seconds)
             page.open(url)
             if not wait_for(lambda: page.js("window.glimmoraFirstFrameAt !== undefined"), 20):
                 raise SystemExit(f"bench-web: {engine} drew no title screen in 20 s")
@@ -439,14 +463,16 @@ def main(site, seconds, loads):
               " (median of 3 runs, lowest-highest)")
     else:
         print("Lighthouse, mobile:       not run (set LIGHTHOUSE to its cli/index.js; make bench-web does)")
-    print(f"CPU, % of one core over {seconds:.0f} s each (all of the engine's processes; WebKitGTK's with its X server):")
+    print(f"CPU, % of one core over {seconds:.0f} s each (all of the engine's processes; WebKitGTK's with its X "
+          "server), the floor pages' canvas as big as the game's:")
     print("            title  game over   play  |  no frame loop  frame loop  frame loop, keys as in play")
     for engine, c in cpu.items():
         print(f"  {engine:9} {c['title']:5.1f}  {c['game over']:9.1f}  {c['play']:5.1f}  |  "
               f"{c['still']:13.1f}  {c['frames']:10.1f}  {c['frames, keys']:27.1f}")
         print(f"            title {c['title'] / max(c['still'], 0.05):.1f}x and game over "
               f"{c['game over'] / max(c['still'], 0.05):.1f}x the page with no frame loop; "
-              f"play {c['play'] / max(c['frames, keys'], 0.05):.2f}x the frame loop with keys")
+              f"play {c['play'] / max(c['frames, keys'], 0.05):.2f}x the frame loop with keys "
+              "(canvas {} x {}, in {} x {} CSS px)".format(*c["canvas"].split(",")))
 
 
 if __name__ == "__main__":
