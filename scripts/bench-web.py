@@ -438,8 +438,8 @@ def main(site, seconds, loads):
         for s in floors.values():
             s.shutdown()
         xvfb.terminate()
-    server.shutdown()
     scores = lighthouse(url)
+    server.shutdown()
     print(f"loader and module:        {sizes['glimmora.js'] + sizes['glimmora.wasm']} bytes "
           f"(glimmora.js {sizes['glimmora.js']}, glimmora.wasm {sizes['glimmora.wasm']})")
     print(f"the page, all its files:  {sum(sizes.values()) + sounds} bytes "
