@@ -103,13 +103,13 @@ int window_failure(std::chrono::steady_clock::duration took)
     switch (display_server_now()) {
     case DisplayServer::NONE:
         fprintf(stderr,
-                "glimmora: no display: the 800 x 600 window could not be opened after %.1f s (is DISPLAY set to a "
+                "glimmora: no display: the game's window could not be opened after %.1f s (is DISPLAY set to a "
                 "running X server?)\n",
                 seconds);
         break;
     case DisplayServer::NO_GLX:
         fprintf(stderr,
-                "glimmora: the X server on %s answered, but it has no GLX, which the game's 800 x 600 OpenGL window "
+                "glimmora: the X server on %s answered, but it has no GLX, which the game's OpenGL window "
                 "needs (after %.1f s)\n",
                 name, seconds);
         break;
@@ -121,7 +121,7 @@ int window_failure(std::chrono::steady_clock::duration took)
                     name, seconds);
         } else {
             fprintf(stderr,
-                    "glimmora: the X server on %s has GLX, but gave no OpenGL window for the 800 x 600 window after "
+                    "glimmora: the X server on %s has GLX, but gave no OpenGL window for the game after "
                     "%.1f s (no visual with the depth and colours the game draws in?)\n",
                     name, seconds);
         }
