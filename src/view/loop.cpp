@@ -30,6 +30,7 @@ void loop_event(Loop& loop, Event event)
     // A tick is the game's bytes in, the game's bytes out: one that changed
     // nothing (its outbox empty, as it found it) is followed by more alike.
     // The record has no padding, so its bytes are its state.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what the next tick reads
     loop.at_rest = tick && std::memcmp(&loop.before_tick, &loop.game, sizeof loop.game) == 0;
     if (tick) {
         loop.frame_due = true;

@@ -6,38 +6,19 @@
 # with no window manager and under openbox, and through the installed
 # launcher. Each prints the time from the request to the process's end beside
 # a limit generous enough for a loaded machine; a process that lingers on
-# after its window has gone (a second or more) fails.
+# after its window has gone (one and a half seconds or more) fails.
 #   quit_e2e.sh RUN_DIR TOOLS_DIR BUILD_DIR
 run_dir=$1
 tools=$2
 build_dir=$3
 . "$(dirname "$0")/../../support/e2e_lib.sh"
 start_x
-LIMIT_MS=1000
+LIMIT_MS=1500  # the linger once reported was 1.8 s; quiet, the game ends in 0.14-0.3 s
 
-chmod 755 "$tmp"
-pulse=$tmp/pulse
-mkdir -p "$pulse/home" "$pulse/run" "$pulse/socket" "$tmp/home"
-chown 65534:65534 "$pulse/home" "$pulse/run" "$pulse/socket"
-chmod 700 "$pulse/run"
-cat >"$pulse/default.pa" <<END
-load-module module-null-sink sink_name=out
-load-module module-native-protocol-unix socket=$pulse/socket/native auth-anonymous=1
-set-default-sink out
-END
-export PULSE_SERVER=unix:$pulse/socket/native
-setpriv --reuid=65534 --regid=65534 --clear-groups \
-  env -i HOME="$pulse/home" XDG_RUNTIME_DIR="$pulse/run" \
-  pulseaudio -n -F "$pulse/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-  --disable-shm=yes >"$pulse/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  pactl info >/dev/null 2>&1 && break
-  sleep 0.05
-done
-pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start:"; tail -n 5 "$pulse/server.log"; exit 1; }
-wm_pid=""
-trap 'kill "$server_pid" $wm_pid 2>/dev/null; cleanup' EXIT
+. "$(dirname "$0")/../../support/pulse_server.sh"
+mkdir -p "$tmp/home"
+start_pulse || exit 1
+trap 'stop_pulse; cleanup' EXIT
 
 cmake --install "$build_dir" --prefix "$tmp/prefix" >/dev/null
 installed=$tmp/prefix/bin/glimmora
@@ -51,8 +32,9 @@ quit_after() {
   game_pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
   [ -n "$wid" ] || { echo "  the game window did not appear"; cat "$tmp/game.err"; took=""; return; }
-  xdotool windowfocus "$wid" 2>/dev/null
-  sleep 0.5
+  timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+  # The keyboard is installed after the window shows: SPACE once the title is drawn.
+  shows_within 20 20 400 "112,146,190" >/dev/null || echo "  the title was not drawn within 20 s"
   press space
   # The song asked for and heard: the board's stream is open on the server.
   for _ in $(seq 100); do
@@ -79,11 +61,7 @@ ended_soon() {
 }
 
 for wm in none openbox; do
-  if [ "$wm" = openbox ]; then
-    openbox >"$tmp/wm.log" 2>&1 &
-    wm_pid=$!
-    sleep 1
-  fi
+  [ "$wm" = openbox ] && start_wm
   for driver in pulseaudio openal; do
     printf '[audio]\ndriver = %s\n' "$driver" >"$tmp/home/.allegro5rc"
     for how in Escape close; do
