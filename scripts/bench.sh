@@ -83,21 +83,26 @@ done
 start_game_ms=$(median <"$tmp/starts.game")
 start_floor_ms=$(median <"$tmp/starts.floor")
 
-# Measures one program of the run folder ($1): sets first_frame, menu_cpu,
-# ready_cpu, play_cpu (for glimmora also big_cpu and full_cpu) and peak_kib,
-# then ends it with ESCAPE.
-measure() {
-  start=$(date +%s.%N)
+# Starts a program of the run folder ($1) and returns once its title screen
+# shows (within 20 s, or the program's own words on why not): sets $game.
+start_on_title() {
   (cd "$run_dir" && exec env HOME="$tmp" "./$1" 2>"$tmp/game.err") &
   game=$!
   game_pid=$game
-  # The title screen within 20 s, or the game's own words on why not.
   for _ in $(seq 2000); do
     menu_on_screen && break
     kill -0 "$game" 2>/dev/null || { echo "bench: $1 ended before its title screen:"; cat "$tmp/game.err"; exit 1; }
     sleep 0.01
   done
   menu_on_screen || { echo "bench: no title screen from $1 after 20 s"; exit 1; }
+}
+
+# Measures one program of the run folder ($1): sets first_frame, menu_cpu,
+# ready_cpu, play_cpu (for glimmora also big_cpu and full_cpu) and peak_kib,
+# then ends it with ESCAPE.
+measure() {
+  start=$(date +%s.%N)
+  start_on_title "$1"
   first_frame=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
   sleep 1
   menu_cpu=$(cpu_percent "$seconds")
@@ -130,6 +135,10 @@ measure() {
     xdotool key F11
     sized 1920x1080
     full_cpu=$(cpu_percent "$seconds")
+    # Without it again, so that the next window opens where the title is looked for.
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+    wm_pid=""
   fi
   kill $keys 2>/dev/null || true
   wait $keys 2>/dev/null || true
@@ -148,14 +157,7 @@ measure() {
 # nothing heard): the game's CPU and the sound server's (when one runs) over
 # the same seconds. Sets title_game and title_server, in % of one core.
 measure_title() {
-  (cd "$run_dir" && exec env HOME="$tmp" ./glimmora 2>"$tmp/game.err") &
-  game=$!
-  game_pid=$game
-  for _ in $(seq 2000); do
-    menu_on_screen && break
-    kill -0 "$game" 2>/dev/null || { echo "bench: glimmora ended before its title screen:"; cat "$tmp/game.err"; exit 1; }
-    sleep 0.01
-  done
+  start_on_title glimmora
   sleep 5
   local game_before server_before=0 game_after server_after=0
   game_before=$(cpu_ticks "$game")
