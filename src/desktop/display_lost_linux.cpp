@@ -2,6 +2,7 @@
 // server, and whether a server answers at all, and with GLX.
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -38,7 +39,16 @@ void watch_display_connection()
 
 DisplayServer display_server_now()
 {
+    // A server that was just held by another client can refuse the first
+    // connection after it lets go, on a busy machine: asked a few more times
+    // over a second before it is said to be missing.
+    constexpr int TRIES = 5;
+    constexpr useconds_t BETWEEN_US = 200000;
     Display* connection = XOpenDisplay(nullptr);
+    for (int tried = 1; !connection && getenv("DISPLAY") && tried < TRIES; tried++) {
+        usleep(BETWEEN_US);
+        connection = XOpenDisplay(nullptr);
+    }
     if (!connection) {
         return DisplayServer::NONE;
     }

@@ -11,7 +11,8 @@
 void watch_display_connection();
 // What the X server that DISPLAY names is now, for a window that could not be
 // opened: none answers a connection, or one answers without the GLX
-// extension (no OpenGL window at all), or one answers with it.
+// extension (no OpenGL window at all), or one answers with it. Waits up to
+// a second for a server that refuses at first.
 enum class DisplayServer { NONE, NO_GLX, GLX };
 DisplayServer display_server_now();
 
