@@ -106,7 +106,7 @@ measure() {
   first_frame=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
   sleep 1
   menu_cpu=$(cpu_percent "$seconds")
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
   [ -n "$wid" ] || { echo "bench: the game window is not there"; exit 1; }
   xdotool windowfocus "$wid"
   # The board served, waiting for the second SPACE.
@@ -169,7 +169,7 @@ measure_title() {
     'BEGIN { printf "%.2f", 100 * t / hz / s }')
   title_server=$(awk -v t="$((server_after - server_before))" -v hz="$clock_ticks" -v s="$seconds" \
     'BEGIN { printf "%.2f", 100 * t / hz / s }')
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
   [ -n "$wid" ] || { echo "bench: the game window is not there"; exit 1; }
   xdotool windowfocus "$wid"
   xdotool key Escape

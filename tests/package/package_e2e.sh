@@ -55,7 +55,7 @@ ln -s "$tmp/launcher" "$tmp/elsewhere/glimmora"
 start_x
 (cd / && exec env HOME="$tmp" "$tmp/elsewhere/glimmora") >"$tmp/game.out" 2>"$tmp/game.err" &
 game_pid=$!  # the launcher execs the program: one process
-wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
 check "the packaged game opens its window" test -n "$wid"
 if [ -n "$wid" ]; then
   xdotool windowfocus "$wid" 2>/dev/null

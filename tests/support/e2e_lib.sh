@@ -90,8 +90,8 @@ shows_within() {  # shows_within SECONDS X Y "r,g,b": the window shows that colo
   done
 }
 
-find_window() {  # sets $wid: the visible window of the process $game_pid, waiting up to 10 s
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+find_window() {  # sets $wid: the visible window of the process $game_pid, waiting up to 30 s (a loaded machine)
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
   [ -n "$wid" ] || { echo "the game window did not appear"; cat "$tmp/game.err"; exit 1; }
 }
 

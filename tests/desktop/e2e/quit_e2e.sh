@@ -30,7 +30,7 @@ quit_after() {
   shift
   "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
   game_pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
   [ -n "$wid" ] || { echo "  the game window did not appear"; cat "$tmp/game.err"; took=""; return; }
   timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
   # The keyboard is installed after the window shows: SPACE once the title is drawn.

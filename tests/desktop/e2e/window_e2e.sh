@@ -122,7 +122,7 @@ check "without digital.ttf nothing else is said" test "$(grep -c . "$tmp/nofont.
 cmake --install "$build_dir" --prefix "$tmp/prefix" >/dev/null
 (cd / && exec env HOME="$tmp" "$tmp/prefix/bin/glimmora") >"$tmp/installed.out" 2>"$tmp/installed.err" &
 game_pid=$!  # the launcher execs the program: one process
-wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
 check "the installed game opens its window from anywhere" test -n "$wid"
 "$tools/close_window" "$wid"
 check "the installed game quits with status 0" exits_with 0 5

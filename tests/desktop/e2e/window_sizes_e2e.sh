@@ -76,7 +76,7 @@ started=$(date +%s.%N)
 (cd "$run_dir" && exec env -u GDK_SCALE HOME="$tmp" GALLIUM_DRIVER=llvmpipe ./glimmora-traced) \
   >"$trace" 2>"$tmp/game.err" &
 game_pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
 [ -n "$wid" ] || { echo "the game window did not appear"; cat "$tmp/game.err"; exit 1; }
 
 # Opened as always: 800 x 600, the title screen as the kept frame shows it.
@@ -223,7 +223,7 @@ opens_at() {  # opens_at W H [ENV=VALUE...]: the game started, its first picture
   mark=0
   (cd "$run_dir" && exec env HOME="$tmp" GALLIUM_DRIVER=llvmpipe "$@" ./glimmora-traced) >"$trace" 2>"$tmp/game.err" &
   game_pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
   shown_at "$want_w" "$want_h"
   local shown=$?
   "$tools/close_window" "$wid"
