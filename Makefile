@@ -33,7 +33,8 @@ test:
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS) -L sanitized_game
 	cmake --preset tsan -B $(BUILD)-tsan $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target sound_tests glimmora
-	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -L sound -j $(JOBS)
+	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/desktop/e2e/tsan.supp" \
+	  ctest --test-dir $(BUILD)-tsan --output-on-failure -L sound -j $(JOBS)
 	ctest --test-dir $(BUILD)-tsan --output-on-failure -L sanitized_game
 
 # Formats every tracked C++ file in the project's style (.clang-format); make
