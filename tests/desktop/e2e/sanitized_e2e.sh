@@ -4,7 +4,8 @@
 # sound (OpenAL Soft's wave backend) for about a minute of random game keys,
 # then ended with ESCAPE: it must exit 0 with no report. LeakSanitizer reads
 # lsan.supp, which names only Mesa's and Xlib's libraries: a leak in the
-# game's own code still fails; ThreadSanitizer reads tsan.supp (Mesa's alone).
+# game's own code still fails; ThreadSanitizer reads tsan.supp (Mesa's and OpenAL
+# Soft's libraries alone).
 #   sanitized_e2e.sh RUN_DIR [SECONDS, default 60] [SEED]
 run_dir=$1
 seconds=${2:-60}
