@@ -520,15 +520,14 @@ FULLSCREEN_CONTROL = """(() => { const b = document.getElementById('fullscreen')
 
 def fullscreen_control(name, page):
     """The fullscreen control shown, named and reached by Tab from the picture;
-    Enter on it puts the page fullscreen and back where the engine grants it
-    (headless Firefox refuses every request: its page never has the focus)."""
+    Enter on it puts the page fullscreen and back (an engine grants it only to
+    a page that has the focus)."""
     page.js("(() => { document.getElementById('game').focus(); return 0; })()")
     page.key("Tab")
     seen = page.js(FULLSCREEN_CONTROL)
     check(f"{name}: the fullscreen control is a button named Full screen, not pressed, reached by Tab",
           seen == [True, "BUTTON", "Full screen", "false", True], f"{seen}")
-    if not page.js("document.hasFocus()"):
-        print(f"  {name}: the page does not have the focus here; fullscreen is not asked for")
+    if not check(f"{name}: the page has the focus", page.js("document.hasFocus()")):
         return
     page.key("Enter")
     check(f"{name}: Enter on it puts the page fullscreen, said as pressed", wait_for(lambda: page.js(
@@ -582,7 +581,7 @@ def scenario(name, page, url, state_hashes, sound_folder):
     if name == "chromium":
         chromium_rotation(page)
     page.resize(1280, 800)
-    if name in ("chromium", "firefox"):
+    if name == "chromium":  # Firefox's is firefox_fullscreen's, in a window of its own
         fullscreen_control(name, page)
         page.resize(1280, 800)
     page.js(WATCH_SONG)
@@ -827,6 +826,27 @@ def prompt(url):
             driver.quit()
 
 
+def firefox_fullscreen(url):
+    """Headed Firefox, in this test's X server: headless, its page never has
+    the focus and every fullscreen request is refused. A page nobody has
+    clicked has none either, so first one real click (X's own input, as a
+    player's hand) on the line of keys; then the control, by Tab and Enter."""
+    with tempfile.TemporaryDirectory() as profile:
+        page = None
+        try:
+            page = FirefoxPage(profile, headless=False)
+            page.open(url)
+            wait_for(lambda: pixel(page, 20, 400) == MENU_BLUE, 20)
+            x, y = page.js("(() => { const r = document.getElementById('keys').getBoundingClientRect();"
+                           " return [Math.round(mozInnerScreenX + r.x + 10), Math.round(mozInnerScreenY + r.y + r.height / 2)]; })()")
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+            wait_for(lambda: page.js("document.hasFocus()"), 5)
+            fullscreen_control("firefox", page)
+        finally:
+            if page:
+                page.close()
+
+
 def main(site, state_hashes, desktop_frames, *engines):
     work = tempfile.mkdtemp(prefix="glimmora-engines-")
     xvfb, display = x_server()
@@ -850,6 +870,11 @@ def main(site, state_hashes, desktop_frames, *engines):
                 once_more_if_the_driver_dies(chromium_zooms, url)
                 once_more_if_the_driver_dies(prompt, url)
             else:
+                if name == "firefox":
+                    try:
+                        firefox_fullscreen(url)
+                    except Exception as error:
+                        check("firefox: the fullscreen checks run to their end", False, repr(error))
                 started = time.monotonic()
                 try:
                     once_more_if_the_driver_dies(web_app, name, ENGINES[name], site,

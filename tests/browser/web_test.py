@@ -55,6 +55,7 @@ def tick_rate(read):
 def check(what, ok, detail=""):
     checks["passed" if ok else "failed"] += 1
     print(("ok: " if ok else "FAILED: ") + what + ("" if ok or not detail else f"\n  {detail}"), flush=True)
+    return ok
 
 
 def browser(profile, flags=(), prefs=None, mobile=None, headless=True):
