@@ -12,7 +12,7 @@
 //          fullscreen (F11, Alt+Enter), the picture scaled to fit it; flipped
 //          at once, and drawn again whole when the window's size changes or
 //          part of it is uncovered;
-//   [x] 4. done: the loop ends, then the display, timer, queue and sound go;
+//   [x] 4. done: the loop ends, the window goes, and the process ends at once;
 //   [x] the speaker primitives of view/speakers.h (sound_allegro.cpp): they
 //       post to a sound thread, the only caller of Allegro's audio, which
 //       opens the sound, watches the sound server (sound_watch.cpp) and lets
@@ -38,6 +38,18 @@
 #include <string>
 
 #include <allegro5/allegro.h>
+
+// A build with the leak check (AddressSanitizer's) runs it at the quick end.
+#if defined(__SANITIZE_ADDRESS__)
+#define GLIMMORA_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLIMMORA_LEAK_CHECKED 1
+#endif
+#endif
+#if GLIMMORA_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "desktop/keys_allegro.h"
 #include "desktop/paint_allegro.h"
@@ -130,20 +142,21 @@ int window_failure(std::chrono::steady_clock::duration took)
     return 1;
 }
 
-// A sound driver stuck on a server that does not answer is not waited for
-// at the end for longer than this.
-constexpr int SOUND_EXIT_WAIT_MS = 500;
-
-// Lets the sound go and gives back status, for main to end with. When the sound thread
-// is stuck in a driver that waits on a silent server, Allegro's own shutdown
-// would wait with it: the program then ends at once, its output flushed.
-int leave(int status)
+// The player has asked to go and the window is gone; nothing of the game is
+// left to save. The process ends here, its output flushed, without taking
+// the sound or Allegro down: Allegro's PulseAudio driver first waits for the
+// server to play out the stream (half a second and more, just after a song
+// starts), and its shutdown then joins its threads (X's events are looked at
+// every 100 ms). Ending the process closes the stream, the window and the
+// connections just the same, at once. (The leak check, in a build with one,
+// would run at a normal exit: it runs here.)
+[[noreturn]] void leave(int status)
 {
-    if (!stop_sound(SOUND_EXIT_WAIT_MS)) {
-        fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    fflush(nullptr);
+#if GLIMMORA_LEAK_CHECKED
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }
 
 // The window's own keys, never the game's: F11 and Alt+Enter toggle
@@ -393,5 +406,5 @@ int main()
     al_destroy_display(display);
     al_destroy_timer(timer);
     al_destroy_event_queue(queue);
-    return leave(0);
+    leave(0);
 }

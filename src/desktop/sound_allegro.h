@@ -1,5 +1,6 @@
 // sound_allegro.h — the desktop's speakers (view/speakers.h) on Allegro's
-// audio add-ons: the program starts and stops them here, from its main thread.
+// audio add-ons: the program starts (and the sound tests stop) them here,
+// from its main thread.
 #pragma once
 
 // Start-up and shutdown. A missing sound device or file only silences the
@@ -8,9 +9,10 @@
 // thread could be started (or the one before is still ending): the speakers
 // are then silent, and do nothing.
 bool start_sound();
-// Lets the sound go. False when the sound thread has not ended within
-// wait_ms (stuck in a driver that waits on a server that does not answer):
-// the program must then end without Allegro's own shutdown, which would wait
-// on the same driver. A later call may wait for it again; true when no
-// thread runs.
+// Lets the sound go, for a program that goes on without it (the game itself
+// never does: it ends the process). False when the sound thread has not
+// ended within wait_ms (stuck in a driver that waits on a server that does
+// not answer): the program must then end without Allegro's own shutdown,
+// which would wait on the same driver. A later call may wait for it again;
+// true when no thread runs.
 bool stop_sound(int wait_ms);
