@@ -12,7 +12,7 @@
 //          fullscreen (F11, Alt+Enter), the picture scaled to fit it; flipped
 //          at once, and drawn again whole when the window's size changes or
 //          part of it is uncovered;
-//   [x] 4. done: the loop ends, the window goes, and the process ends at once;
+//   [x] 4. done: the loop ends, and with it the process, at once (leave);
 //   [x] the speaker primitives of view/speakers.h (sound_allegro.cpp): they
 //       post to a sound thread, the only caller of Allegro's audio, which
 //       opens the sound, watches the sound server (sound_watch.cpp) and lets
@@ -142,14 +142,15 @@ int window_failure(std::chrono::steady_clock::duration took)
     return 1;
 }
 
-// The player has asked to go and the window is gone; nothing of the game is
-// left to save. The process ends here, its output flushed, without taking
-// the sound or Allegro down: Allegro's PulseAudio driver first waits for the
+// The player has asked to go, and nothing of the game is left to save. The
+// process ends here, its output flushed, without taking the window, the
+// sound or Allegro down: Allegro's PulseAudio driver would first wait for the
 // server to play out the stream (half a second and more, just after a song
-// starts), and its shutdown then joins its threads (X's events are looked at
-// every 100 ms). Ending the process closes the stream, the window and the
-// connections just the same, at once. (The leak check, in a build with one,
-// would run at a normal exit: it runs here.)
+// starts), Mesa's llvmpipe takes 40 ms to let a window go, and Allegro's
+// shutdown joins its threads (X's events are looked at every 100 ms). Ending
+// the process closes the window, the stream and the connections just the
+// same, at once. (The leak check, in a build with one, would run at a normal
+// exit: it runs here.)
 [[noreturn]] void leave(int status)
 {
     fflush(nullptr);
@@ -403,8 +404,5 @@ int main()
 
     run_loop(*loop, display, queue);
 
-    al_destroy_display(display);
-    al_destroy_timer(timer);
-    al_destroy_event_queue(queue);
     leave(0);
 }

@@ -13,7 +13,7 @@ tools=$2
 build_dir=$3
 . "$(dirname "$0")/../../support/e2e_lib.sh"
 start_x
-LIMIT_MS=1500  # the linger once reported was 1.8 s; quiet, the game ends in about 60 ms
+LIMIT_MS=1500  # the linger once reported was 1.8 s; quiet, the game ends in 15-40 ms
 
 . "$(dirname "$0")/../../support/pulse_server.sh"
 mkdir -p "$tmp/home"
