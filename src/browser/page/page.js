@@ -40,4 +40,7 @@ const figures = { width: 0, height: 0, tickMs: 0 };
 document.getElementById("stalled").remove();
 
 const canvas = document.getElementById("game");
-const ctx = canvas.getContext("2d");
+// The picture is opaque (black where nothing is drawn, as the canvas's own
+// background was): an engine told so need not blend the canvas over what lies
+// under it (a quarter of Firefox's cost of compositing the page in play).
+const ctx = canvas.getContext("2d", { alpha: false });
