@@ -7,7 +7,8 @@
 # fullscreen on the X server's 1920 x 1080 screen (under openbox, which the
 # fullscreen asks); and peak resident memory. Then the title screen once more
 # with a sound server (a private PulseAudio): the game's CPU and the server's
-# together, beside the game's with no sound device.
+# together, beside the game's with no sound device; and how soon ESCAPE ends
+# the game with the song playing there, through each sound driver.
 #   scripts/bench.sh [RUN_DIR, default build/run] [SECONDS per phase, default 10] [STARTS, default 15]
 run_dir=$(cd "${1:-build/run}" && pwd)
 seconds=${2:-10}
@@ -177,6 +178,38 @@ measure_title() {
   game_pid=""  # ended: nothing for the clean-up to stop (a failed kill there would fail the benchmark)
 }
 
+# ESCAPE to the process's end, $starts times, level 1 served and its song
+# playing into the sound server through the sound driver Allegro is given
+# ($1: its own choice, PulseAudio first, or openal): each time into
+# $tmp/quits.$1, in ms.
+measure_quit() {
+  local start
+  if [ "$1" = openal ]; then printf '[audio]\ndriver = openal\n' >"$tmp/.allegro5rc"; else rm -f "$tmp/.allegro5rc"; fi
+  : >"$tmp/quits.$1"
+  for _ in $(seq "$starts"); do
+    start_on_title glimmora
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
+    [ -n "$wid" ] || { echo "bench: the game window is not there"; exit 1; }
+    xdotool windowfocus "$wid"
+    xdotool key space
+    for _ in $(seq 100); do
+      [ "$(pactl list short sink-inputs | wc -l)" -gt 0 ] && break
+      sleep 0.05
+    done
+    sleep 0.5
+    start=${EPOCHREALTIME/./}
+    xdotool key Escape
+    while kill -0 "$game" 2>/dev/null; do
+      [ $(((${EPOCHREALTIME/./} - start) / 1000)) -gt 20000 ] && { echo "bench: the game did not end within 20 s of ESCAPE"; exit 1; }
+      sleep 0.005
+    done
+    echo $(((${EPOCHREALTIME/./} - start) / 1000)) >>"$tmp/quits.$1"
+    wait "$game" 2>/dev/null || true
+    game_pid=""
+  done
+  rm -f "$tmp/.allegro5rc"
+}
+
 # The yardstick first: the same game built to draw every frame, as the
 # desktop did before it left out a frame that shows the picture already there.
 measure glimmora-every-frame
@@ -189,6 +222,8 @@ silent_title=$title_game
 start_pulse
 measure_title
 [ ! -s "$tmp/game.err" ] || { echo "bench: the game did not play on the sound server:"; cat "$tmp/game.err"; exit 1; }
+measure_quit default
+measure_quit openal
 stop_pulse
 
 echo "exec to first frame:      ${start_game_ms} ms; the bare Allegro floor ${start_floor_ms} ms" \
@@ -210,3 +245,7 @@ echo "CPU, the menu with a sound server (PulseAudio on a null sink), after 5 s:"
 awk -v g="$title_game" -v p="$title_server" -v n="$silent_title" 'BEGIN {
   printf "    the game %.2f %% + the server %.2f %% = %.2f %% of one core,\n", g, p, g + p
   printf "    against %.2f %% with no sound device: %.2f times (target: within 1.3)\n", n, (n > 0 ? (g + p) / n : 0) }'
+echo "ESCAPE to the process's end, the song playing (PulseAudio on a null sink), median of $starts (target: 0.3 s;"
+echo "    each from before xdotool starts to send the key):"
+echo "    Allegro's PulseAudio driver: $(median <"$tmp/quits.default") ms ($(tr '\n' ' ' <"$tmp/quits.default"| sed 's/ $//'))"
+echo "    OpenAL Soft:                 $(median <"$tmp/quits.openal") ms ($(tr '\n' ' ' <"$tmp/quits.openal" | sed 's/ $//'))"

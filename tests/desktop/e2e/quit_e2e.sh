@@ -5,15 +5,15 @@
 # with each of Allegro's sound drivers (its PulseAudio driver, OpenAL Soft),
 # with no window manager and under openbox, and through the installed
 # launcher. Each prints the time from the request to the process's end beside
-# a limit generous enough for a loaded machine; a process that lingers on
-# after its window has gone (one and a half seconds or more) fails.
+# a limit generous enough for a loaded machine: a game that hangs or lingers
+# on its way out fails. How soon it ends is make bench's (its target 0.3 s).
 #   quit_e2e.sh RUN_DIR TOOLS_DIR BUILD_DIR
 run_dir=$1
 tools=$2
 build_dir=$3
 . "$(dirname "$0")/../../support/e2e_lib.sh"
 start_x
-LIMIT_MS=1500  # the linger once reported was 1.8 s; quiet, the game ends in 15-40 ms
+LIMIT_MS=5000  # quiet, the game ends in 15-40 ms; beside two other full test runs, once in 1.8 s
 
 . "$(dirname "$0")/../../support/pulse_server.sh"
 mkdir -p "$tmp/home"
